@@ -1,0 +1,74 @@
+#include "engine/EngineImpl.h"
+#include "platform/Log.h"
+
+#include <string>
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled == value) {
+        return;
+    }
+    enabled = value;
+    if (!created || !Owner().ActiveInHierarchy()) {
+        return;
+    }
+    if (value && !enabledCalled) {
+        enabledCalled = true;
+        OnEnable();
+    } else if (!value && enabledCalled) {
+        enabledCalled = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled && created && Owner().ActiveInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!routine.Valid()) {
+        return {};
+    }
+    if (!Owner().ActiveInHierarchy()) {
+        Log::Write(std::string("routine refused: ") + ClassName() + " on inactive object '" +
+                   Owner().name + "'");
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->root = routine.Release();
+    state->root.promise().state = state.get();
+    state->leaf = state->root;
+    state->hostObject = &Owner();
+    EngineCore::Get().Internals().StartRoutine(state);
+    return RoutineHandle(state);
+}
+
+void Behaviour::StopAllRoutines() { EngineCore::Get().Internals().StopRoutinesOf(Owner()); }
+
+void Behaviour::CallLater(std::string_view operation, float seconds) {
+    auto& impl = EngineCore::Get().Internals();
+    impl.delayed.push_back({Ref<Behaviour>(this), std::string(operation),
+                            impl.gameTime + double(seconds), impl.stamp});
+}
+
+bool Behaviour::CallByName(std::string_view operation) {
+    for (const NamedOperation& op : Operations()) {
+        if (operation == op.name) {
+            op.call(*this);
+            return true;
+        }
+    }
+    Log::Write(std::string(ClassName()) + " has no operation '" + std::string(operation) + "'");
+    return false;
+}
+
+bool Behaviour::CallByName(std::string_view operation, const std::string& text) {
+    for (const TextOperation& op : TextOperations()) {
+        if (operation == op.name) {
+            op.call(*this, text);
+            return true;
+        }
+    }
+    Log::Write(std::string(ClassName()) + " has no text operation '" + std::string(operation) +
+               "'");
+    return false;
+}

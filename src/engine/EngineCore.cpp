@@ -1,0 +1,145 @@
+#include "engine/EngineCore.h"
+
+#include "engine/EngineImpl.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+
+namespace {
+std::unique_ptr<EngineCore>& Instance() {
+    static std::unique_ptr<EngineCore> instance;
+    return instance;
+}
+} // namespace
+
+EngineCore::EngineCore() : impl(std::make_unique<Impl>(*this)) {}
+
+EngineCore::~EngineCore() {
+    // Routine frames may hold references into objects: stop them first.
+    for (auto& r : impl->routines) {
+        if (!r->done && r->root) {
+            r->root.destroy();
+        }
+    }
+    impl->routines.clear();
+    std::vector<SceneObject*> all;
+    for (auto& o : objects) {
+        all.push_back(o.get());
+    }
+    impl->DestroyObjects(all);
+}
+
+EngineCore& EngineCore::Get() {
+    auto& instance = Instance();
+    if (!instance) {
+        instance.reset(new EngineCore());
+    }
+    return *instance;
+}
+
+void EngineCore::Reset() { Instance().reset(); }
+
+void EngineCore::Boot() {
+    if (!impl->scenes.empty()) {
+        impl->pendingLoad = 0;
+    }
+}
+
+int EngineCore::LiveRoutines() const {
+    return int(std::count_if(impl->routines.begin(), impl->routines.end(),
+                             [](const auto& r) { return !r->done && !r->stopped; }));
+}
+
+// One frame, in this order:
+//  1. a scene load requested earlier: the old scene's objects go (their routines stop), the new
+//     scene is built and its creation and enable steps run in execution order;
+//  2. platform events (input, window, lifecycle; service events queued off the main thread);
+//  3. time: unscaled step clamped to 1/3 s, scaled step, game time;
+//  4. first-frame steps, in execution order;
+//  5. UI events (clicks, end of edit) and collider pointer events, then per-frame steps in
+//     execution order, then creation order;
+//  6. delayed calls that are due, routines waiting for the next frame, routines whose
+//     game-time wait is over; widget animations advance;
+//  7. render (skipped headless);
+//  8. routines waiting for the end of the frame;
+//  9. objects whose destruction was requested are destroyed.
+void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
+    Impl& s = *impl;
+    ++frameCount;
+    s.frameStartStamp = ++s.stamp;
+
+    s.PerformSceneLoad();
+
+    if (hooks.pollEvents) {
+        hooks.pollEvents();
+    }
+
+    s.unscaledStep = std::clamp(unscaledStep, 0.0f, 1.0f / 3.0f);
+    s.step = s.unscaledStep * s.scale;
+    s.gameTime += s.step;
+
+    s.SortBehaviours();
+    s.frameList.assign(s.behaviours.begin(), s.behaviours.end());
+    for (Behaviour* b : s.frameList) {
+        if (EngineAccess::Created(*b) && !EngineAccess::FirstFrameDone(*b) &&
+            b->IsActiveAndEnabled()) {
+            EngineAccess::FirstFrameDone(*b) = true;
+            b->OnFirstFrame();
+        }
+    }
+
+    s.DispatchUi();
+    s.DispatchColliders();
+    for (Behaviour* b : s.frameList) {
+        if (EngineAccess::FirstFrameDone(*b) && b->IsActiveAndEnabled()) {
+            b->OnFrame();
+        }
+    }
+
+    s.RunDelayedCalls();
+    s.ResumeWaiting(RoutineState::Wait::NextFrame, s.frameStartStamp);
+    s.ResumeWaiting(RoutineState::Wait::Seconds, s.frameStartStamp);
+    s.AdvanceAnimations();
+
+    if (hooks.render) {
+        hooks.render();
+    }
+
+    const int64_t endStamp = ++s.stamp;
+    s.ResumeWaiting(RoutineState::Wait::EndOfFrame, endStamp);
+    s.SweepRoutines();
+
+    s.DestroyRequested();
+}
+
+void EngineCore::Impl::SortBehaviours() {
+    if (!behavioursDirty) {
+        return;
+    }
+    std::stable_sort(behaviours.begin(), behaviours.end(), [](Behaviour* a, Behaviour* b) {
+        const int oa = a->ExecutionOrder();
+        const int ob = b->ExecutionOrder();
+        return oa != ob ? oa < ob : EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
+    });
+    behavioursDirty = false;
+}
+
+void EngineCore::Impl::RunDelayedCalls() {
+    dueCalls.clear();
+    auto isDue = [&](const DelayedCall& c) { return c.stamp < frameStartStamp && c.due <= gameTime; };
+    for (auto& c : delayed) {
+        if (isDue(c)) {
+            dueCalls.push_back(std::move(c));
+            c.target = {};
+        }
+    }
+    delayed.erase(std::remove_if(delayed.begin(), delayed.end(),
+                                 [](const DelayedCall& c) { return !c.target.Get(); }),
+                  delayed.end());
+    for (auto& c : dueCalls) {
+        if (Behaviour* b = c.target.Get()) {
+            b->CallByName(c.operation);
+        }
+    }
+    dueCalls.clear();
+}

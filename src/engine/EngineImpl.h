@@ -1,0 +1,103 @@
+#pragma once
+// The engine's private state, shared by the files that implement the platform interfaces.
+#include "engine/EngineCore.h"
+#include "engine/RoutineState.h"
+#include "platform/Engine.h"
+#include "platform/Rendering.h"
+#include "platform/Ui.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct EngineAccess;
+
+struct EngineCore::Impl {
+    explicit Impl(EngineCore& core) : core(core) {}
+    EngineCore& core;
+
+    // Time.
+    float step = 0.0f;
+    float unscaledStep = 0.0f;
+    float scale = 1.0f;
+    double gameTime = 0.0;
+    int targetFrameRate = 60;
+    std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
+
+    // Phase stamps: bumped at the start of a frame and at the end-of-frame phase.
+    int64_t stamp = 1;
+    int64_t frameStartStamp = 1;
+
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    bool routinesFinished = false;
+
+    struct DelayedCall {
+        Ref<Behaviour> target;
+        std::string operation;
+        double due = 0.0;
+        int64_t stamp = 0;
+    };
+    std::vector<DelayedCall> delayed;
+    std::vector<DelayedCall> dueCalls;
+
+    struct SceneEntry {
+        std::string name;
+        Scenes::Builder build;
+    };
+    std::vector<SceneEntry> scenes;
+    int activeScene = -1;
+    int pendingLoad = -1;
+    int buildingScene = -1;
+
+    // Objects made inside a recipe or scene build, waiting for their creation steps.
+    std::vector<SceneObject*> pending;
+    int buildDepth = 0;
+
+    std::vector<Behaviour*> behaviours;
+    bool behavioursDirty = false;
+    std::vector<Behaviour*> frameList;
+    int64_t objectSequence = 0;
+    int64_t behaviourSequence = 0;
+
+    Ref<UiButton> pressedButton;
+    SceneObject* hovered = nullptr;
+
+    void StartRoutine(const std::shared_ptr<RoutineState>& state);
+    void Resume(RoutineState& state);
+    void StopRoutine(RoutineState& state);
+    void StopRoutinesOf(const SceneObject& object);
+    void ResumeWaiting(RoutineState::Wait wait, int64_t before);
+    void SweepRoutines();
+
+    SceneObject& CreateObject(std::string name, Transform* parent);
+    void RunCreationSteps(std::vector<SceneObject*>& batch);
+    void CreateAndEnable(Behaviour& b);
+    void ActivationChanged(SceneObject& object, bool nowActive);
+
+    void PerformSceneLoad();
+    void DestroyRequested();
+    void DestroyObjects(const std::vector<SceneObject*>& doomed);
+    void SortBehaviours();
+
+    void RunDelayedCalls();
+    void DispatchUi();
+    void DispatchColliders();
+    void AdvanceAnimations();
+};
+
+// Reaches the private parts of the object model.
+struct EngineAccess {
+    static bool& Created(Behaviour& b) { return b.created; }
+    static bool& EnabledCalled(Behaviour& b) { return b.enabledCalled; }
+    static bool& FirstFrameDone(Behaviour& b) { return b.firstFrameDone; }
+    static int64_t& Sequence(Behaviour& b) { return b.sequence; }
+    static bool EnabledFlag(const Behaviour& b) { return b.enabled; }
+    static SceneObject* NewObject(std::string name) { return new SceneObject(std::move(name)); }
+    static bool& Building(SceneObject& o) { return o.building; }
+    static bool& KeepAcrossLoads(SceneObject& o) { return o.keepAcrossLoads; }
+    static int& SceneIndex(SceneObject& o) { return o.sceneIndex; }
+    static int64_t& Sequence(SceneObject& o) { return o.sequence; }
+    static bool& DestroyRequested(SceneObject& o) { return o.destroyRequested; }
+};

@@ -1,0 +1,56 @@
+#include "platform/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool ApproxEqual(Vec3 a, Vec3 b) {
+    const Vec3 d = a - b;
+    return glm::dot(d, d) < 1e-10f;
+}
+
+float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+Color LerpColor(Color a, Color b, float t) { return a + (b - a) * Clamp01(t); }
+
+// The left-handed turn by a positive angle has the same matrix as the right-handed formula on
+// the same coordinates: y 90 takes +x to -z, x 90 takes +y to +z, z 90 takes +y to -x.
+Quat QuatAngleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Quat QuatFromEuler(Vec3 degrees) {
+    return QuatAngleAxis(degrees.y, {0.0f, 1.0f, 0.0f}) *
+           QuatAngleAxis(degrees.x, {1.0f, 0.0f, 0.0f}) *
+           QuatAngleAxis(degrees.z, {0.0f, 0.0f, 1.0f});
+}
+
+namespace {
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) {
+        d += 360.0f;
+    }
+    // Rounding can land exactly on 360 after the shift.
+    return d >= 360.0f ? 0.0f : d;
+}
+} // namespace
+
+Vec3 EulerFromQuat(Quat q) {
+    // R = Ry * Rx * Rz; m[col][row] in GLM.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sinX) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put the whole turn into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}

@@ -1,0 +1,60 @@
+#include "platform/Rendering.h"
+
+#include <cmath>
+
+void Material::SetColor(std::string_view property, Color value) {
+    for (auto& p : properties) {
+        if (p.name == property) {
+            p.value = value;
+            return;
+        }
+    }
+    properties.push_back({std::string(property), value});
+}
+
+Color Material::GetColor(std::string_view property) const {
+    for (const auto& p : properties) {
+        if (p.name == property) {
+            return p.value;
+        }
+    }
+    return Color(1.0f);
+}
+
+bool Material::HasColor(std::string_view property) const {
+    for (const auto& p : properties) {
+        if (p.name == property) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Material& MeshRenderer::GetMaterial() {
+    if (!ownCopy) {
+        sharedMaterial = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : Material());
+        ownCopy = true;
+    }
+    return *sharedMaterial;
+}
+
+const Material* MeshRenderer::DrawMaterial() const { return sharedMaterial.get(); }
+
+namespace {
+Camera* mainCamera = nullptr;
+}
+
+Camera* Camera::Main() { return mainCamera; }
+void Camera::SetMain(Camera* camera) { mainCamera = camera; }
+
+void Camera::ScreenRay(Vec2 pixel, Vec2 screen, Vec3& origin, Vec3& direction) const {
+    const Transform& t = GetTransform();
+    const Vec2 ndc = (pixel / screen) * 2.0f - 1.0f;
+    const float halfHeight = orthographicSize;
+    const float halfWidth = orthographicSize * aspect;
+    const Vec3 right = t.TransformDirection({1.0f, 0.0f, 0.0f});
+    const Vec3 up = t.TransformDirection({0.0f, 1.0f, 0.0f});
+    direction = glm::normalize(t.TransformDirection({0.0f, 0.0f, 1.0f}));
+    origin = t.Position() + right * (ndc.x * halfWidth) + up * (ndc.y * halfHeight) +
+             direction * nearClip;
+}

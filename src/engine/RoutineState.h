@@ -1,0 +1,23 @@
+#pragma once
+// Scheduler entry of one started routine: the root coroutine frame it owns, the innermost
+// frame to resume, and what it waits for.
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+
+#include <coroutine>
+#include <cstdint>
+
+struct RoutineState {
+    enum class Wait { None, NextFrame, EndOfFrame, Seconds };
+
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;
+    SceneObject* hostObject = nullptr;
+    Wait wait = Wait::None;
+    double wakeTime = 0.0;
+    // Phase stamp when the wait began: a wait never ends in the phase that started it.
+    int64_t stamp = 0;
+    bool done = false;
+    bool stopped = false;
+    bool running = false;
+};

@@ -1,0 +1,86 @@
+#include "engine/EngineImpl.h"
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+
+SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Components go before the transform so that their destructors still see the object.
+    components.clear();
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        if (!t->Owner().activeSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf == active) {
+        return;
+    }
+    const Transform* parent = transform.Parent();
+    const bool parentActive = !parent || parent->Owner().ActiveInHierarchy();
+    activeSelf = active;
+    if (parentActive && !building) {
+        EngineCore::Get().Internals().ActivationChanged(*this, active);
+    }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    component->owner = this;
+    Component* raw = component.get();
+    components.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    if (!behaviour) {
+        return;
+    }
+    auto& impl = EngineCore::Get().Internals();
+    behaviour->sequence = ++impl.behaviourSequence;
+    impl.behaviours.push_back(behaviour);
+    impl.behavioursDirty = true;
+    if (!building && ActiveInHierarchy()) {
+        impl.CreateAndEnable(*behaviour);
+    }
+}
+
+void EngineCore::Impl::CreateAndEnable(Behaviour& b) {
+    if (!EngineAccess::Created(b)) {
+        EngineAccess::Created(b) = true;
+        b.OnCreate();
+    }
+    if (EngineAccess::EnabledFlag(b) && !EngineAccess::EnabledCalled(b) &&
+        b.Owner().ActiveInHierarchy()) {
+        EngineAccess::EnabledCalled(b) = true;
+        b.OnEnable();
+    }
+}
+
+// Walks the part of the tree whose hierarchy activity follows `object`.
+void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
+    if (!nowActive) {
+        StopRoutinesOf(object);
+    }
+    for (const auto& c : object.Components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) {
+            continue;
+        }
+        if (nowActive) {
+            CreateAndEnable(*b);
+        } else if (EngineAccess::EnabledCalled(*b)) {
+            EngineAccess::EnabledCalled(*b) = false;
+            b->OnDisable();
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        if (child->Owner().ActiveSelf()) {
+            ActivationChanged(child->Owner(), nowActive);
+        }
+    }
+}

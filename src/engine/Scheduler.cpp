@@ -1,0 +1,69 @@
+// Routine scheduling: start, resume, stop and sweep.
+#include "engine/EngineImpl.h"
+
+#include <algorithm>
+
+void EngineCore::Impl::StartRoutine(const std::shared_ptr<RoutineState>& state) {
+    routines.push_back(state);
+    Resume(*state);
+}
+
+void EngineCore::Impl::Resume(RoutineState& state) {
+    state.wait = RoutineState::Wait::None;
+    state.running = true;
+    state.leaf.resume();
+    state.running = false;
+    if (state.done || state.stopped) {
+        state.root.destroy();
+        state.root = {};
+        state.done = true;
+        routinesFinished = true;
+    }
+}
+
+void EngineCore::Impl::StopRoutine(RoutineState& state) {
+    if (state.done || state.stopped) {
+        return;
+    }
+    state.stopped = true;
+    routinesFinished = true;
+    // A routine that stops itself is destroyed once its current step returns.
+    if (!state.running) {
+        state.root.destroy();
+        state.root = {};
+        state.done = true;
+    }
+}
+
+void EngineCore::Impl::StopRoutinesOf(const SceneObject& object) {
+    for (auto& r : routines) {
+        if (r->hostObject == &object) {
+            StopRoutine(*r);
+        }
+    }
+}
+
+void EngineCore::Impl::ResumeWaiting(RoutineState::Wait wait, int64_t before) {
+    // Routines started while walking are appended; they wait for a later phase anyway.
+    const size_t count = routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& r = *routines[i];
+        if (r.done || r.stopped || r.wait != wait || r.stamp >= before) {
+            continue;
+        }
+        if (wait == RoutineState::Wait::Seconds && gameTime < r.wakeTime) {
+            continue;
+        }
+        Resume(r);
+    }
+}
+
+void EngineCore::Impl::SweepRoutines() {
+    if (!routinesFinished) {
+        return;
+    }
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const auto& r) { return r->done; }),
+                   routines.end());
+    routinesFinished = false;
+}

@@ -1,0 +1,67 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+void Transform::SetLocalRotation(Quat q) {
+    localRotation = glm::normalize(q);
+    localEuler = EulerFromQuat(localRotation);
+}
+
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    localEuler = degrees;
+    localRotation = QuatFromEuler(degrees);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition = parent ? Vec3(glm::inverse(parent->LocalToWorld()) * Vec4(world, 1.0f)) : world;
+}
+
+Quat Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+Vec3 Transform::EulerAngles() const { return parent ? EulerFromQuat(Rotation()) : localEuler; }
+
+void Transform::SetEulerAngles(Vec3 degrees) {
+    if (parent) {
+        SetRotation(QuatFromEuler(degrees));
+    } else {
+        SetLocalEulerAngles(degrees);
+    }
+}
+
+void Transform::Rotate(Vec3 axis, float degrees) {
+    SetLocalRotation(localRotation * QuatAngleAxis(degrees, axis));
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+void Transform::SetParent(Transform* newParent) {
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent = newParent;
+    if (parent) {
+        parent->children.push_back(this);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Vector and colour types shared by every layer, and the approximate comparisons the game
+// relies on.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+// RGBA, each channel 0..1.
+using Color = glm::vec4;
+
+// Approximate vector equality: squared length of the difference below 1e-10.
+bool ApproxEqual(Vec3 a, Vec3 b);
+
+// Linear interpolation with the fraction clamped to [0, 1].
+float Lerp(float a, float b, float t);
+Vec2 Lerp(Vec2 a, Vec2 b, float t);
+Vec3 Lerp(Vec3 a, Vec3 b, float t);
+Color LerpColor(Color a, Color b, float t);
+float Clamp01(float t);
+
+// Rotations are Euler angles in degrees (world y up, +z forward, +x right, left-handed),
+// applied z, then x, then y.
+Quat QuatFromEuler(Vec3 degrees);
+// Euler angles in degrees, each in [0, 360).
+Vec3 EulerFromQuat(Quat q);
+// Rotation by `degrees` about `axis`, clockwise seen from the positive end of the axis.
+Quat QuatAngleAxis(float degrees, Vec3 axis);

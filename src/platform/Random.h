@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+// The one shared random generator; seedable so that runs repeat.
+namespace Random {
+void Seed(uint64_t seed);
+// Uniform in [0, 1], both ends included.
+float Value();
+// Uniform in [a, b], both ends included.
+float Range(float a, float b);
+// Uniform integer in [a, b), b excluded.
+int Range(int a, int b);
+} // namespace Random

@@ -1,0 +1,86 @@
+#pragma once
+// Routines: C++20 coroutines run on a host behaviour. Starting one runs its first step at once,
+// inside the caller, up to its first wait. The engine resumes it once per frame or after a wait;
+// deactivating or destroying the host's object stops it where it stands.
+#include <coroutine>
+#include <memory>
+
+struct RoutineState;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle(h) {}
+    Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool Valid() const { return static_cast<bool>(handle); }
+    // Gives up ownership of the coroutine frame (the engine takes it when the routine starts).
+    Handle Release();
+
+    // Awaiting another routine runs its first step at once and resumes the caller when it ends.
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    Handle handle;
+};
+
+// Resume in the next frame, after the per-frame steps of every behaviour.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resume at the end of this frame, after rendering.
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resume in the first frame whose game time has reached now + seconds (freezes at time
+// scale 0).
+struct WaitSeconds {
+    float seconds = 0.0f;
+    explicit WaitSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// A started routine, as the caller sees it: it can ask whether it still runs, or stop it.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state(std::move(s)) {}
+    bool Running() const;
+    void Stop();
+
+private:
+    std::weak_ptr<RoutineState> state;
+};

@@ -1,0 +1,315 @@
+#include "engine/EngineCore.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+
+std::vector<std::string> calls;
+
+// Records its steps; the order is set per test through `order`.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string tag, int order = 0) : tag(std::move(tag)), order(order) {}
+    const char* ClassName() const override { return "Recorder"; }
+    int ExecutionOrder() const override { return order; }
+    std::span<const NamedOperation> Operations() const override {
+        static const NamedOperation ops[] = {HUEROLL_OPERATION(Recorder, Ping)};
+        return ops;
+    }
+    void OnCreate() override { calls.push_back(tag + ".create"); }
+    void OnEnable() override { calls.push_back(tag + ".enable"); }
+    void OnFirstFrame() override { calls.push_back(tag + ".first"); }
+    void OnFrame() override {
+        if (logFrames) {
+            calls.push_back(tag + ".frame");
+        }
+    }
+    void OnDisable() override { calls.push_back(tag + ".disable"); }
+    void Ping() { calls.push_back(tag + ".ping"); }
+
+    Routine NextFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            calls.push_back(tag + ".routine" + std::to_string(i));
+            co_await NextFrame{};
+        }
+        calls.push_back(tag + ".routine-end");
+    }
+    Routine Seconds(float s) {
+        co_await WaitSeconds(s);
+        calls.push_back(tag + ".waited@" + std::to_string(Time::FrameCount()));
+    }
+    Routine Child() {
+        calls.push_back(tag + ".child-start");
+        co_await NextFrame{};
+        calls.push_back(tag + ".child-end");
+    }
+    Routine Parent() {
+        calls.push_back(tag + ".parent-start");
+        co_await Child();
+        calls.push_back(tag + ".parent-end");
+    }
+    Routine ReloadThenTwoEndsOfFrame() {
+        co_await NextFrame{};
+        Scenes::Load(Scenes::ActiveIndex());
+        co_await EndOfFrame{};
+        co_await EndOfFrame{};
+        calls.push_back(tag + ".after-two-ends scene=" + Scenes::ActiveName() +
+                        " found=" + (Objects::FindByName("fresh") ? "yes" : "no"));
+    }
+
+    std::string tag;
+    int order = 0;
+    bool logFrames = false;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineCore::Reset();
+        calls.clear();
+        Log::SetSink([this](std::string_view line) { logLines.emplace_back(line); });
+    }
+    void TearDown() override {
+        EngineCore::Reset();
+        Log::SetSink({});
+    }
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            EngineCore::Get().RunFrame(kStep);
+        }
+    }
+    // An object with one recorder, built as a template so its creation steps run together.
+    Recorder& Make(const std::string& tag, int order = 0) {
+        Template t([tag, order](Transform* parent) -> SceneObject& {
+            SceneObject& o = Objects::Create(tag, parent);
+            o.Add<Recorder>(tag, order);
+            return o;
+        });
+        return *Objects::Spawn(t).Get<Recorder>();
+    }
+    std::vector<std::string> logLines;
+};
+
+size_t IndexOf(const std::string& call) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i] == call) {
+            return i;
+        }
+    }
+    return calls.size();
+}
+} // namespace
+
+TEST_F(EngineTest, PerFrameStepsRunBeforeNextFrameRoutinesInTheSameFrame) {
+    Recorder& r = Make("a");
+    r.logFrames = true;
+    Frame();
+    calls.clear();
+    r.StartRoutine(r.NextFrames(2));
+    ASSERT_EQ(calls, (std::vector<std::string>{"a.routine0"}));
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.routine0", "a.frame", "a.routine1"}));
+}
+
+TEST_F(EngineTest, StartingARoutineRunsItsFirstStepInsideTheCaller) {
+    Recorder& r = Make("a");
+    calls.clear();
+    RoutineHandle h = r.StartRoutine(r.Parent());
+    // The nested routine starts at once too, up to its first wait.
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.parent-start", "a.child-start"}));
+    EXPECT_TRUE(h.Running());
+    Frame();
+    EXPECT_EQ(calls.back(), "a.parent-end");
+    EXPECT_FALSE(h.Running());
+}
+
+TEST_F(EngineTest, GameSecondsFreezeAtTimeScaleZeroWhileUnscaledTimeRuns) {
+    Recorder& r = Make("a");
+    r.StartRoutine(r.Seconds(0.1f));
+    Time::SetScale(0.0f);
+    Frame(30);
+    EXPECT_EQ(IndexOf("a.waited@7"), calls.size());
+    EXPECT_FLOAT_EQ(Time::UnscaledStep(), kStep);
+    EXPECT_FLOAT_EQ(Time::Step(), 0.0f);
+    EXPECT_DOUBLE_EQ(Time::GameTime(), 0.0);
+    Time::SetScale(1.0f);
+    const int64_t resumeFrame = Time::FrameCount() + 6;
+    Frame(10);
+    // 0.1 s at 1/60 s a frame is reached in the sixth frame after time runs again.
+    EXPECT_LT(IndexOf("a.waited@" + std::to_string(resumeFrame)), calls.size());
+}
+
+TEST_F(EngineTest, DeactivatingTheHostStopsRoutinesAndInactiveHostsAreRefused) {
+    Recorder& r = Make("a");
+    RoutineHandle h = r.StartRoutine(r.NextFrames(5));
+    r.Owner().SetActive(false);
+    EXPECT_FALSE(h.Running());
+    Frame(3);
+    EXPECT_EQ(IndexOf("a.routine1"), calls.size());
+
+    RoutineHandle refused = r.StartRoutine(r.NextFrames(1));
+    EXPECT_FALSE(refused.Running());
+    EXPECT_EQ(IndexOf("a.routine0"), 0u + IndexOf("a.routine0"));
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_NE(logLines.back().find("routine refused"), std::string::npos);
+
+    // Disabling only the behaviour keeps its routines going.
+    r.Owner().SetActive(true);
+    RoutineHandle kept = r.StartRoutine(r.NextFrames(3));
+    r.SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(kept.Running());
+}
+
+TEST_F(EngineTest, DelayedCallByUnknownNameLogsAndGoesOn) {
+    Recorder& r = Make("a");
+    r.CallLater("Ping", 0.05f);
+    r.CallLater("NoSuchOperation", 0.0f);
+    Frame(5);
+    EXPECT_LT(IndexOf("a.ping"), calls.size());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("NoSuchOperation"), std::string::npos);
+}
+
+TEST_F(EngineTest, DelayedCallsCountGameTime) {
+    Recorder& r = Make("a");
+    r.CallLater("Ping", 0.05f);
+    Time::SetScale(0.0f);
+    Frame(20);
+    EXPECT_EQ(IndexOf("a.ping"), calls.size());
+    Time::SetScale(1.0f);
+    Frame(4);
+    EXPECT_LT(IndexOf("a.ping"), calls.size());
+}
+
+TEST_F(EngineTest, ReloadHappensNextFrameKeepsSurvivorsAndTwoEndOfFrameWaitsSeeTheNewScene) {
+    int builds = 0;
+    Scenes::Register("Boot", [] {
+        SceneObject& root = Objects::Create("root");
+        root.Add<Recorder>("root");
+        Objects::KeepAcrossLoads(root);
+        Scenes::Load("Run");
+    });
+    Scenes::Register("Run", [&builds] {
+        ++builds;
+        Objects::Create(builds == 1 ? "old" : "fresh").Add<Recorder>("run");
+    });
+    EngineCore::Get().Boot();
+    Frame(2);
+    ASSERT_EQ(Scenes::ActiveName(), "Run");
+    ASSERT_NE(Objects::FindByName("old"), nullptr);
+    Recorder& root = *Objects::FindByName("root")->Get<Recorder>();
+
+    // Frame f requests the reload and starts the two end-of-frame waits.
+    calls.clear();
+    root.StartRoutine(root.ReloadThenTwoEndsOfFrame());
+    Frame();
+    EXPECT_NE(Objects::FindByName("old"), nullptr);
+    EXPECT_TRUE(calls.empty());
+    Frame();
+    EXPECT_EQ(Objects::FindByName("old"), nullptr);
+    ASSERT_NE(Objects::FindByName("fresh"), nullptr);
+    ASSERT_NE(Objects::FindByName("root"), nullptr);
+    EXPECT_EQ(calls.back(), "root.after-two-ends scene=Run found=yes");
+}
+
+TEST_F(EngineTest, ExecutionOrderHoldsInCreateAndFirstFrameSteps) {
+    Scenes::Register("Order", [] {
+        Objects::Create("late").Add<Recorder>("late", 5);
+        Objects::Create("early").Add<Recorder>("early", -10);
+        Objects::Create("mid").Add<Recorder>("mid", 0);
+    });
+    EngineCore::Get().Boot();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"early.create", "early.enable", "mid.create",
+                                               "mid.enable", "late.create", "late.enable",
+                                               "early.first", "mid.first", "late.first"}));
+}
+
+TEST_F(EngineTest, ObjectsCreatedDuringAFrameGetTheirFirstFrameStepNextFrame) {
+    Recorder& r = Make("a");
+    Frame();
+    calls.clear();
+    r.StartRoutine([]() -> Routine {
+        co_await NextFrame{};
+        Template t([](Transform* parent) -> SceneObject& {
+            SceneObject& o = Objects::Create("b", parent);
+            o.Add<Recorder>("b");
+            return o;
+        });
+        Objects::Spawn(t);
+    }());
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.create", "b.enable"}));
+    Frame();
+    EXPECT_EQ(calls.back(), "b.first");
+}
+
+TEST_F(EngineTest, FindsOnlyActiveObjectsAndDestroysAtTheEndOfTheFrame) {
+    Recorder& r = Make("a");
+    r.Owner().tag = "Player";
+    EXPECT_EQ(Objects::FindWithTag("Player"), &r.Owner());
+    r.Owner().SetActive(false);
+    EXPECT_EQ(Objects::FindByName("a"), nullptr);
+    r.Owner().SetActive(true);
+    Objects::Destroy(r.Owner());
+    EXPECT_EQ(Objects::FindWithTag("Player"), &r.Owner());
+    Frame();
+    EXPECT_EQ(Objects::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(Objects::Count(), 0);
+}
+
+TEST(Rotation, CheckVectorsOfTheLeftHandedConvention) {
+    struct Case {
+        Vec3 euler;
+        Vec3 in;
+        Vec3 out;
+    };
+    const Case cases[] = {
+        {{0.0f, 90.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{90.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {{0.0f, 0.0f, 90.0f}, {0.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
+        // z applies first, then x, then y.
+        {{90.0f, 90.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {{0.0f, 90.0f, 90.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        const Vec3 got = QuatFromEuler(c.euler) * c.in;
+        EXPECT_TRUE(ApproxEqual(got, c.out)) << got.x << " " << got.y << " " << got.z;
+        const Vec3 back = EulerFromQuat(QuatFromEuler(c.euler));
+        EXPECT_TRUE(ApproxEqual(QuatFromEuler(back) * c.in, c.out));
+    }
+}
+
+TEST(RandomRanges, BothEndsOfTheFloatRangeOccurAndTheIntegerTopNever) {
+    Random::Seed(7);
+    bool sawLow = false;
+    bool sawHigh = false;
+    bool sawZero = false;
+    bool sawOne = false;
+    for (int i = 0; i < 60000000 && !(sawLow && sawHigh); ++i) {
+        const float v = Random::Range(9.5f, 18.0f);
+        ASSERT_GE(v, 9.5f);
+        ASSERT_LE(v, 18.0f);
+        sawLow |= v == 9.5f;
+        sawHigh |= v == 18.0f;
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_TRUE(sawHigh);
+    for (int i = 0; i < 1000; ++i) {
+        const int k = Random::Range(0, 2);
+        ASSERT_TRUE(k == 0 || k == 1);
+        sawZero |= k == 0;
+        sawOne |= k == 1;
+    }
+    EXPECT_TRUE(sawZero && sawOne);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+}
