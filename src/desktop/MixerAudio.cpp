@@ -60,13 +60,17 @@ void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume)
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
-void MixerAudio::Stop(int voice) { Mix_HaltChannel(ChannelFor(voice)); }
+void MixerAudio::Stop(int voice) {
+    Mix_HaltChannel(ChannelFor(voice));
+}
 
 void MixerAudio::SetVolume(int voice, float volume) {
     Mix_Volume(ChannelFor(voice), MixerVolume(volume));
 }
 
-void MixerAudio::SetMasterVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+void MixerAudio::SetMasterVolume(float volume) {
+    Mix_MasterVolume(MixerVolume(volume));
+}
 
 void MixerAudio::Release(int voice) {
     const auto found = voiceChannels.find(voice);
@@ -91,8 +95,10 @@ int MixerAudio::ChannelFor(int voice) {
     if (found != voiceChannels.end()) {
         return found->second;
     }
-    int channel = int(voiceChannels.size());
-    if (!freeChannels.empty()) {
+    int channel = nextChannel;
+    if (freeChannels.empty()) {
+        ++nextChannel;
+    } else {
         channel = freeChannels.back();
         freeChannels.pop_back();
     }

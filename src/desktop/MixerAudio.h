@@ -52,6 +52,7 @@ private:
     // Channels of released voices are handed to new ones, so reloaded scenes do not grow the mixer.
     std::map<int, int> voiceChannels;
     std::vector<int> freeChannels;
+    int nextChannel = 0;
     int channelCount = 0;
     // Keyed by the clip's address; kept until the backend goes away.
     std::map<const AudioClip*, Converted> chunks;

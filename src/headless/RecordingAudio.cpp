@@ -15,8 +15,8 @@ void RecordingAudio::Play(int voice, const AudioClip& clip, bool loop, float vol
 
 void RecordingAudio::Stop(int voice) {
     const auto found = voices.find(voice);
-    events.push_back({EventKind::Stop, voice, found != voices.end() ? found->second.clip : "",
-                      false, 0.0f});
+    events.push_back(
+        {EventKind::Stop, voice, found != voices.end() ? found->second.clip : "", false, 0.0f});
     if (found != voices.end()) {
         found->second.playing = false;
         found->second.position = 0.0f;
@@ -36,8 +36,8 @@ void RecordingAudio::SetMasterVolume(float volume) {
 
 void RecordingAudio::Release(int voice) {
     const auto found = voices.find(voice);
-    events.push_back({EventKind::Release, voice, found != voices.end() ? found->second.clip : "",
-                      false, 0.0f});
+    events.push_back(
+        {EventKind::Release, voice, found != voices.end() ? found->second.clip : "", false, 0.0f});
     if (found != voices.end()) {
         voices.erase(found);
     }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, and
+# runs every test of both, the real-window tests under Xvfb included.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+for preset in release asan; do
+    echo "== $preset build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "== $preset tests"
+    # The window tests need a display: Xvfb gives them one (software GL).
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "build/$preset" --output-on-failure -j "$jobs"
+done

@@ -1,0 +1,283 @@
+#include "app/CommandLine.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+constexpr int kMaxWindowSide = 16384;
+
+// Whole of `text` as a T, digits only (a leading '-' only for signed T).
+template <typename T> std::optional<T> ParseInteger(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || next != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc{} || next != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "0.02" or a fraction "1/50".
+std::optional<double> ParseSeconds(std::string_view text) {
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        return ParseDecimal(text);
+    }
+    const std::optional<double> top = ParseDecimal(text.substr(0, slash));
+    const std::optional<double> bottom = ParseDecimal(text.substr(slash + 1));
+    if (!top || !bottom || *bottom <= 0.0) {
+        return std::nullopt;
+    }
+    return *top / *bottom;
+}
+
+bool ParseSide(std::string_view text, int& side) {
+    const std::optional<int> value = ParseInteger<int>(text);
+    if (!value || *value < 1 || *value > kMaxWindowSide) {
+        return false;
+    }
+    side = *value;
+    return true;
+}
+
+bool ApplySize(std::string_view value, Options& options) {
+    const size_t x = value.find('x');
+    return x != std::string_view::npos && ParseSide(value.substr(0, x), options.windowWidth) &&
+           ParseSide(value.substr(x + 1), options.windowHeight);
+}
+
+bool ApplySeed(std::string_view value, Options& options) {
+    options.seed = ParseInteger<uint64_t>(value);
+    return options.seed.has_value();
+}
+
+bool ApplyFrames(std::string_view value, Options& options) {
+    options.frames = ParseInteger<int64_t>(value);
+    return options.frames && *options.frames > 0;
+}
+
+bool ApplyDt(std::string_view value, Options& options) {
+    const std::optional<double> seconds = ParseSeconds(value);
+    if (!seconds || *seconds <= 0.0 || *seconds > 1.0) {
+        return false;
+    }
+    options.dt = *seconds;
+    return true;
+}
+
+bool ApplyDieAt(std::string_view value, Options& options) {
+    options.dieAt = ParseInteger<int>(value);
+    return options.dieAt && *options.dieAt >= 0;
+}
+
+bool ApplyAutoplayFrom(std::string_view value, Options& options) {
+    const std::optional<int64_t> frame = ParseInteger<int64_t>(value);
+    options.autoplayFrom = frame.value_or(0);
+    return options.autoplayFrom >= 1;
+}
+
+bool ApplyRuns(std::string_view value, Options& options) {
+    const std::optional<int> runs = ParseInteger<int>(value);
+    options.runs = runs.value_or(0);
+    return options.runs >= 1;
+}
+
+bool ApplyAds(std::string_view value, Options& options) {
+    if (value != "fill" && value != "nofill") {
+        return false;
+    }
+    options.ads = value == "fill" ? AdsMode::Fill : AdsMode::NoFill;
+    return true;
+}
+
+template <bool Options::*Field> bool SetFlag(std::string_view, Options& options) {
+    options.*Field = true;
+    return true;
+}
+
+template <std::string Options::*Field> bool SetPath(std::string_view value, Options& options) {
+    options.*Field = value;
+    return !value.empty();
+}
+
+struct OptionSpec {
+    std::string_view name;
+    // What the value must be, for messages; empty for a flag, which takes no value.
+    std::string_view expects;
+    bool (*apply)(std::string_view value, Options& options);
+};
+
+constexpr std::array kSpecs = {
+    OptionSpec{"--size", "WxH (each side 1 to 16384)", ApplySize},
+    OptionSpec{"--fullscreen", "", SetFlag<&Options::fullscreen>},
+    OptionSpec{"--data-dir", "a directory", SetPath<&Options::dataDir>},
+    OptionSpec{"--seed", "a non-negative 64-bit integer", ApplySeed},
+    OptionSpec{"--headless", "", SetFlag<&Options::headless>},
+    OptionSpec{"--frames", "a positive integer", ApplyFrames},
+    OptionSpec{"--dt", "seconds above 0 and at most 1 (such as 0.02 or 1/50)", ApplyDt},
+    OptionSpec{"--autoplay", "", SetFlag<&Options::autoplay>},
+    OptionSpec{"--die-at", "a score of 0 or more", ApplyDieAt},
+    OptionSpec{"--autoplay-from", "a frame number of 1 or more", ApplyAutoplayFrom},
+    OptionSpec{"--runs", "a positive integer", ApplyRuns},
+    OptionSpec{"--script", "a file name", SetPath<&Options::scriptPath>},
+    OptionSpec{"--ads", "fill or nofill", ApplyAds},
+    OptionSpec{"--settings", "a file name", SetPath<&Options::settingsPath>},
+    OptionSpec{"--screenshot", "a file name", SetPath<&Options::screenshotPath>},
+    OptionSpec{"--stats", "", SetFlag<&Options::stats>},
+    OptionSpec{"--dump-prefs", "", SetFlag<&Options::dumpPrefs>},
+    OptionSpec{"--version", "", SetFlag<&Options::version>},
+    OptionSpec{"--help", "", SetFlag<&Options::help>},
+};
+
+// Index into kSpecs, or kSpecs.size() for an unknown name.
+size_t FindSpec(std::string_view name) {
+    size_t index = 0;
+    while (index < kSpecs.size() && kSpecs[index].name != name) {
+        ++index;
+    }
+    return index;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Walks argv, applying each option; returns the first error.
+class ArgumentWalker {
+public:
+    ArgumentWalker(int argc, const char* const* argv) : argc(argc), argv(argv) {}
+
+    std::string Run(Options& options) {
+        while (next < argc) {
+            std::string error = Step(options);
+            if (!error.empty()) {
+                return error;
+            }
+        }
+        return CheckCombination(options);
+    }
+
+private:
+    std::string Step(Options& options) {
+        const std::string_view argument = argv[next++];
+        if (!argument.starts_with("--")) {
+            return "hueroll: unexpected argument " + Quoted(argument) + " (see --help)";
+        }
+        const size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const size_t index = FindSpec(name);
+        if (index == kSpecs.size()) {
+            return "hueroll: unknown option " + Quoted(name) + " (see --help)";
+        }
+        const OptionSpec& spec = kSpecs[index];
+        if (seen[index]) {
+            return "hueroll: " + std::string(name) + " given more than once";
+        }
+        seen[index] = true;
+        const bool inlineValue = equals != std::string_view::npos;
+        if (spec.expects.empty()) {
+            return inlineValue ? "hueroll: " + std::string(name) + " takes no value, got " +
+                                     Quoted(argument.substr(equals + 1))
+                               : Apply(spec, "", options);
+        }
+        if (inlineValue) {
+            return Apply(spec, argument.substr(equals + 1), options);
+        }
+        // A following option means the value was left out.
+        if (next >= argc || std::string_view(argv[next]).starts_with("--")) {
+            return "hueroll: " + std::string(name) + " needs a value: " + std::string(spec.expects);
+        }
+        return Apply(spec, argv[next++], options);
+    }
+
+    static std::string Apply(const OptionSpec& spec, std::string_view value, Options& options) {
+        if (spec.apply(value, options)) {
+            return "";
+        }
+        return "hueroll: " + std::string(spec.name) + " expects " + std::string(spec.expects) +
+               ", got " + Quoted(value);
+    }
+
+    std::string CheckCombination(const Options& options) const {
+        if (!options.screenshotPath.empty() && options.headless) {
+            return "hueroll: --screenshot needs the window; it cannot be used with --headless";
+        }
+        for (std::string_view name : {"--die-at", "--autoplay-from", "--runs"}) {
+            if (!options.autoplay && seen[FindSpec(name)]) {
+                return "hueroll: " + std::string(name) + " needs --autoplay";
+            }
+        }
+        return "";
+    }
+
+    int argc;
+    const char* const* argv;
+    int next = 1;
+    std::array<bool, kSpecs.size()> seen{};
+};
+} // namespace
+
+CommandLine::ParseResult CommandLine::Parse(int argc, const char* const* argv) {
+    ParseResult result;
+    result.error = ArgumentWalker(argc, argv).Run(result.options);
+    if (!result.Ok()) {
+        result.options = Options{};
+    }
+    return result;
+}
+
+std::string CommandLine::HelpText() {
+    return R"(usage: hueroll [options]
+  (none)                 play in a 540 x 960 window
+  --size WxH             window size (default 540x960)
+  --fullscreen           fill the screen
+  --data-dir DIR         saved preferences and local service data (default: the user's data dir)
+  --seed N               seed the shared random generator
+  --headless             no window, GL or audio device; fixed time step; UI laid out, not drawn
+  --frames N             stop after N frames
+  --dt SECONDS           headless time step (default 1/60; a decimal or a fraction like 1/50)
+  --autoplay             a bot plays: taps to start, turns each arrow to the true branch
+  --die-at K             needs --autoplay: steer into the bonus road once the run's score is K
+  --autoplay-from N      needs --autoplay: the bot acts from frame N on (default 1)
+  --runs R               needs --autoplay: start at most R runs in all (default 1), from the
+                         home screen or by trying again on the game-over screen
+  --script FILE          frame-stamped input actions (below)
+  --ads fill|nofill      local ad service behaviour (default fill)
+  --settings FILE        the account settings of the build (ad units, leaderboard id, the
+                         store, privacy and social addresses, the promo code forms);
+                         default: the settings file shipped with the game
+  --screenshot FILE      window mode only: after the last frame save a PNG of it and exit
+  --stats                at exit print "key: value" lines
+  --dump-prefs           at exit print every saved preference as key=value, sorted by key
+  --version              print the version and exit
+  --help                 print this text and exit
+A value follows its option as the next argument or after '=' (--seed 7, --seed=7).
+
+Input script: one action a line, FRAME ACTION [ARGS]; '#' starts a comment.
+  FRAME tap [X Y]        pointer down in FRAME and up in the next, at X, Y: fractions of the
+                         window from the left and from the top (default 0.5 0.5)
+  FRAME back             back key pressed in FRAME
+  FRAME click C.Op       press and release on the active control bound to operation C.Op
+  FRAME enter C.Op TEXT  put TEXT (the rest of the line, verbatim, '#' included) into the
+                         input field whose end-of-edit listener is C.Op, then end the edit
+  FRAME ad complete      the full-screen ad being shown ends watched
+  FRAME ad close         the full-screen ad being shown is closed early
+)";
+}
+
+std::string CommandLine::VersionText() {
+    return std::string("hueroll ") + HUEROLL_VERSION;
+}

@@ -1,0 +1,105 @@
+#include "app/GameApp.h"
+
+#include "app/SettingsFile.h"
+#include "engine/EngineCore.h"
+#include "headless/GameSession.h"
+#include "headless/HeadlessDriver.h"
+#include "headless/InputScript.h"
+#include "headless/RecordingAudio.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/BuildSettings.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "scenes/GameScenes.h"
+#include "store/SqlitePrefs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+std::filesystem::path GameApp::DataDir() const {
+    if (!options.dataDir.empty()) {
+        return options.dataDir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "hueroll";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "hueroll";
+}
+
+std::filesystem::path GameApp::SettingsPath() const {
+    return options.settingsPath.empty() ? std::filesystem::path(HUEROLL_DEFAULT_SETTINGS)
+                                        : std::filesystem::path(options.settingsPath);
+}
+
+namespace {
+GameSession::Config SessionConfig(const Options& options, std::vector<ScriptAction> script) {
+    GameSession::Config config;
+    config.frames = options.frames;
+    config.script = std::move(script);
+    if (options.autoplay) {
+        config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
+    }
+    return config;
+}
+
+void PrintLines(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
+        std::printf("%s\n", line.c_str());
+    }
+}
+} // namespace
+
+int GameApp::Run() {
+    const auto settings = SettingsFile::Load(SettingsPath());
+    if (!settings.Ok()) {
+        std::fprintf(stderr, "%s\n", settings.error.c_str());
+        return 2;
+    }
+    SetBuild(settings.settings);
+    std::vector<ScriptAction> script;
+    if (!options.scriptPath.empty()) {
+        auto loaded = InputScript::Load(options.scriptPath);
+        if (!loaded.Ok()) {
+            std::fprintf(stderr, "%s\n", loaded.error.c_str());
+            return 2;
+        }
+        script = std::move(loaded.actions);
+    }
+    if (options.seed) {
+        Random::Seed(*options.seed);
+    }
+
+    SqlitePrefs prefs(DataDir());
+    SetPrefs(&prefs);
+    GameSession session(SessionConfig(options, std::move(script)));
+    RegisterGameScenes();
+    EngineCore::Get().Boot();
+
+    int code = 0;
+    RecordingAudio silent;
+    if (options.headless) {
+        SetAudio(&silent);
+        App::SetUrlOpener(
+            [](std::string_view url) { Log::Write("open url: " + std::string(url)); });
+        HeadlessDriver(float(options.dt), &silent).Run(session);
+    } else {
+        code = RunWindowed(session, prefs);
+    }
+    prefs.Flush();
+    if (options.stats) {
+        PrintLines(session.StatsLines());
+    }
+    if (options.dumpPrefs) {
+        for (const auto& [key, value] : prefs.All()) {
+            std::printf("%s=%d\n", key.c_str(), value);
+        }
+    }
+    // Objects release their voices and may touch the store as they go: before both.
+    EngineCore::Reset();
+    SetAudio(nullptr);
+    SetPrefs(nullptr);
+    return code;
+}

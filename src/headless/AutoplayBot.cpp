@@ -1,0 +1,52 @@
+#include "headless/AutoplayBot.h"
+
+#include "actors/ArrowControl.h"
+#include "actors/ArrowUnit.h"
+#include "screens/InGameScript.h"
+#include "screens/MainCanvas.h"
+#include "world/MainObjControl.h"
+#include "world/MainState.h"
+#include "world/RoadControl.h"
+
+bool AutoplayBot::WantsTap(int64_t frame) {
+    if (frame < config.fromFrame) {
+        return false;
+    }
+    const MainState::State state = MainState::GetState();
+    if (state == MainState::State::Ingame) {
+        starting = false;
+        return WantsTurn();
+    }
+    if (state == MainState::State::Home || state == MainState::State::GameOver) {
+        return WantsStart();
+    }
+    return false;
+}
+
+bool AutoplayBot::WantsStart() {
+    if (starting || runsStarted >= config.runs) {
+        return false;
+    }
+    starting = true;
+    ++runsStarted;
+    return true;
+}
+
+bool AutoplayBot::WantsTurn() const {
+    MainObjControl* registry = MainObjControl::Instant();
+    if (!registry || !registry->arrowCrt || !registry->roadCrt) {
+        return false;
+    }
+    ArrowControl& arrows = *registry->arrowCrt;
+    const auto& points = registry->roadCrt->listPointActive;
+    if (!arrows.currentArrow || arrows.isGameOver || arrows.currentArrow->roting ||
+        points.size() < 2) {
+        return false;
+    }
+    // The current arrow stands at the corner the ball is heading for, point 0 of the window.
+    const Vec3 trueBranch = glm::normalize(points[1] - points[0]);
+    const bool showsTrue = ApproxEqual(arrows.GetDirect(), trueBranch);
+    const InGameScript* hud = MainCanvas::Main() ? MainCanvas::Main()->inGameScript : nullptr;
+    const bool steerIntoBonus = config.dieAt && hud && hud->scoreInt >= *config.dieAt;
+    return steerIntoBonus ? showsTrue : !showsTrue;
+}

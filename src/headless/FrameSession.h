@@ -1,0 +1,17 @@
+#pragma once
+// What a driver (headless or window) runs frame by frame: the input a script or the autoplay
+// bot adds, the frame limit and the statistics. Both drivers share it so that a windowed run
+// and a headless run of the same options act alike.
+#include "engine/EngineCore.h"
+
+class FrameSession {
+public:
+    virtual ~FrameSession() = default;
+    // Phase 2 of a frame, after the driver has written the platform's own input: scripted and
+    // bot input for this frame goes on top.
+    virtual void ApplyInput(InputState& input) = 0;
+    // After the frame; `cpuMicros` is the CPU time the frame took (update and render).
+    virtual void AfterFrame(double cpuMicros) = 0;
+    // The frame limit was reached.
+    virtual bool Done() const = 0;
+};

@@ -1,0 +1,161 @@
+#include "headless/GameSession.h"
+
+#include "actors/PlayerControl.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "screens/InGameScript.h"
+#include "screens/MainCanvas.h"
+#include "world/MainObjControl.h"
+#include "world/MainState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+const char* StateName(MainState::State s) {
+    switch (s) {
+    case MainState::State::Home:
+        return "Home";
+    case MainState::State::Ingame:
+        return "Ingame";
+    case MainState::State::GameOver:
+        return "GameOver";
+    case MainState::State::Pause:
+        return "Pause";
+    case MainState::State::Waiting:
+        return "Waiting";
+    }
+    return "?";
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const size_t k = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    std::nth_element(values.begin(), values.begin() + long(k), values.end());
+    return values[k];
+}
+
+std::string FormatNumber(double v) {
+    std::ostringstream out;
+    out.precision(6);
+    out << v;
+    return out.str();
+}
+
+const InGameScript* Hud() { return MainCanvas::Main() ? MainCanvas::Main()->inGameScript : nullptr; }
+} // namespace
+
+GameSession::GameSession(Config c) : config(std::move(c)) {
+    if (config.autoplay) {
+        bot.emplace(*config.autoplay);
+    }
+    std::stable_sort(config.script.begin(), config.script.end(),
+                     [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+    frameMicros.reserve(size_t(std::min<int64_t>(config.frames.value_or(1 << 16), 1 << 22)));
+}
+
+void GameSession::Queue(ScriptAction action) {
+    auto at = std::upper_bound(config.script.begin() + long(nextAction), config.script.end(),
+                               action.frame,
+                               [](int64_t f, const ScriptAction& a) { return f < a.frame; });
+    config.script.insert(at, std::move(action));
+}
+
+void GameSession::ApplyInput(InputState& input) {
+    const int64_t frame = EngineCore::Get().FrameCount();
+    if (releasePending) {
+        input.pointerReleased = true;
+        input.pointerHeld = false;
+        releasePending = false;
+    }
+    while (nextAction < config.script.size() && config.script[nextAction].frame <= frame) {
+        Apply(config.script[nextAction++], input);
+    }
+    if (bot && bot->WantsTap(frame)) {
+        Tap(input, {0.5f, 0.5f});
+    }
+}
+
+void GameSession::Tap(InputState& input, Vec2 fraction) {
+    input.pointerPosition = {fraction.x * input.screenSize.x, (1.0f - fraction.y) * input.screenSize.y};
+    input.pointerPressed = true;
+    input.pointerHeld = true;
+    releasePending = true;
+}
+
+void GameSession::Apply(const ScriptAction& action, InputState& input) {
+    const std::string at = " (frame " + std::to_string(action.frame) + ")";
+    switch (action.kind) {
+    case ScriptAction::Kind::Tap:
+        Tap(input, {action.x, action.y});
+        break;
+    case ScriptAction::Kind::Back:
+        input.backPressed = true;
+        break;
+    case ScriptAction::Kind::Click:
+        if (auto pos = EngineCore::Get().ControlPosition(action.target)) {
+            Tap(input, {pos->x / input.screenSize.x, 1.0f - pos->y / input.screenSize.y});
+        } else {
+            Log::Write("script: no active control bound to " + action.target + at);
+        }
+        break;
+    case ScriptAction::Kind::Enter:
+        if (!EngineCore::Get().EnterText(action.target, action.text)) {
+            Log::Write("script: no input field listening with " + action.target + at);
+        }
+        break;
+    case ScriptAction::Kind::AdComplete:
+    case ScriptAction::Kind::AdClose:
+        Log::Write("script: no full-screen ad is showing" + at);
+        break;
+    }
+}
+
+void GameSession::AfterFrame(double cpuMicros) {
+    frameMicros.push_back(cpuMicros);
+    Prefs().EndFrame();
+    Observe();
+    ++framesRun;
+}
+
+void GameSession::Observe() {
+    const int state = int(MainState::GetState());
+    if (lastState == int(MainState::State::Ingame) && state == int(MainState::State::Waiting)) {
+        ++lostRuns;
+    }
+    lastState = state;
+    const int32_t score = Hud() ? Hud()->scoreInt : 0;
+    // One corner scores at most once a frame; a reset to 0 is not a corner.
+    if (score > lastScore) {
+        ++corners;
+    }
+    lastScore = score;
+}
+
+bool GameSession::Done() const { return config.frames && framesRun >= *config.frames; }
+
+std::vector<std::string> GameSession::StatsLines() const {
+    std::vector<std::string> lines;
+    lines.push_back("frames: " + std::to_string(framesRun));
+    lines.push_back(std::string("state: ") + StateName(MainState::GetState()));
+    lines.push_back("score: " + std::to_string(Hud() ? Hud()->scoreInt : 0));
+    lines.push_back("corners: " + std::to_string(corners));
+    lines.push_back("runs: " + std::to_string(lostRuns));
+    const MainObjControl* registry = MainObjControl::Instant();
+    const float speed = registry && registry->playerCrt ? registry->playerCrt->speed : 0.0f;
+    lines.push_back("speed: " + FormatNumber(speed));
+    lines.push_back("objects: " + std::to_string(Objects::Count()));
+    lines.push_back("routines: " + std::to_string(EngineCore::Get().LiveRoutines()));
+    lines.push_back("frame_us_p50: " + FormatNumber(std::round(Percentile(frameMicros, 0.50))));
+    lines.push_back("frame_us_p99: " + FormatNumber(std::round(Percentile(frameMicros, 0.99))));
+    std::string controls;
+    for (const auto& c : EngineCore::Get().ActiveControls()) {
+        controls += (controls.empty() ? "" : " ") + c;
+    }
+    lines.push_back("controls: " + controls);
+    return lines;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The per-frame session both drivers run: scripted input, the autoplay bot, the frame limit,
+// the end-of-frame commit of the saved preferences and the statistics.
+#include "headless/AutoplayBot.h"
+#include "headless/FrameSession.h"
+#include "headless/InputScript.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameSession : public FrameSession {
+public:
+    struct Config {
+        std::optional<int64_t> frames;
+        std::vector<ScriptAction> script;
+        std::optional<AutoplayBot::Config> autoplay;
+    };
+
+    explicit GameSession(Config config);
+
+    // More input for a later frame (tests queue actions as they go).
+    void Queue(ScriptAction action);
+
+    void ApplyInput(InputState& input) override;
+    void AfterFrame(double cpuMicros) override;
+    bool Done() const override;
+
+    // "key: value" lines of DESIGN.md's --stats.
+    std::vector<std::string> StatsLines() const;
+    int64_t Corners() const { return corners; }
+    int64_t LostRuns() const { return lostRuns; }
+
+private:
+    void Tap(InputState& input, Vec2 fraction);
+    void Apply(const ScriptAction& action, InputState& input);
+    void Observe();
+
+    Config config;
+    std::optional<AutoplayBot> bot;
+    size_t nextAction = 0;
+    bool releasePending = false;
+    int64_t framesRun = 0;
+    int64_t corners = 0;
+    int64_t lostRuns = 0;
+    int32_t lastScore = 0;
+    int lastState = 0;
+    std::vector<double> frameMicros;
+};

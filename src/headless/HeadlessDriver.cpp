@@ -1,0 +1,30 @@
+#include "headless/HeadlessDriver.h"
+
+#include "headless/RecordingAudio.h"
+#include "platform/App.h"
+
+#include <chrono>
+
+void HeadlessDriver::Step(FrameSession& session) {
+    const auto start = std::chrono::steady_clock::now();
+    FrameHooks hooks;
+    hooks.pollEvents = [&session] {
+        InputState& input = EngineCore::Get().Input();
+        input.pointerPressed = false;
+        input.pointerReleased = false;
+        input.backPressed = false;
+        session.ApplyInput(input);
+    };
+    EngineCore::Get().RunFrame(step, hooks);
+    if (audio) {
+        audio->Advance(step);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    session.AfterFrame(std::chrono::duration<double, std::micro>(end - start).count());
+}
+
+void HeadlessDriver::Run(FrameSession& session) {
+    while (!session.Done() && !App::QuitRequested()) {
+        Step(session);
+    }
+}

@@ -1,0 +1,220 @@
+#include "headless/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace {
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsIdentifier(std::string_view text) {
+    const auto isWordChar = [](char c) {
+        return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               (c >= '0' && c <= '9');
+    };
+    return !text.empty() && !(text[0] >= '0' && text[0] <= '9') &&
+           std::all_of(text.begin(), text.end(), isWordChar);
+}
+
+bool IsTarget(std::string_view text) {
+    const size_t dot = text.find('.');
+    return dot != std::string_view::npos && IsIdentifier(text.substr(0, dot)) &&
+           IsIdentifier(text.substr(dot + 1));
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Words of one line. A '#' ends the line, except in Text().
+class LineReader {
+public:
+    explicit LineReader(std::string_view line) : rest(line) {}
+
+    // Next word, or empty at the end of the line or at a comment.
+    std::string_view Word() {
+        while (!rest.empty() && IsBlank(rest.front())) {
+            rest.remove_prefix(1);
+        }
+        size_t length = 0;
+        while (length < rest.size() && !IsBlank(rest[length]) && rest[length] != '#') {
+            ++length;
+        }
+        const std::string_view word = rest.substr(0, length);
+        rest.remove_prefix(length);
+        if (word.empty()) {
+            rest = {};
+        }
+        return word;
+    }
+
+    // The rest of the line after one separating blank, verbatim; empty when no blank follows.
+    std::string_view Text() {
+        if (rest.empty() || !IsBlank(rest.front())) {
+            return {};
+        }
+        const std::string_view text = rest.substr(1);
+        rest = {};
+        return text;
+    }
+
+private:
+    std::string_view rest;
+};
+
+std::optional<float> ParseFraction(std::string_view text) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || next != end || !std::isfinite(value) ||
+        value < 0.0f || value > 1.0f) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Reads the arguments of one action into `action`; returns what is wrong, or empty.
+std::string ReadTap(LineReader& reader, ScriptAction& action) {
+    const std::string_view x = reader.Word();
+    if (x.empty()) {
+        return "";
+    }
+    const std::string_view y = reader.Word();
+    if (y.empty()) {
+        return "tap takes X and Y, or neither";
+    }
+    const std::optional<float> fx = ParseFraction(x);
+    const std::optional<float> fy = ParseFraction(y);
+    if (!fx || !fy) {
+        return "tap " + std::string(fx ? "Y" : "X") + " expects a number from 0 to 1, got " +
+               Quoted(fx ? y : x);
+    }
+    action.x = *fx;
+    action.y = *fy;
+    return "";
+}
+
+std::string ReadTarget(LineReader& reader, ScriptAction& action, std::string_view name) {
+    const std::string_view target = reader.Word();
+    if (target.empty()) {
+        return std::string(name) + " needs a target Class.Operation";
+    }
+    if (!IsTarget(target)) {
+        return std::string(name) + " target must be Class.Operation, got " + Quoted(target);
+    }
+    action.target = target;
+    return "";
+}
+
+std::string ReadEnter(LineReader& reader, ScriptAction& action) {
+    std::string error = ReadTarget(reader, action, "enter");
+    action.text = reader.Text();
+    return error;
+}
+
+std::string ReadAd(LineReader& reader, ScriptAction& action) {
+    const std::string_view what = reader.Word();
+    if (what != "complete" && what != "close") {
+        return "ad expects 'complete' or 'close', got " + Quoted(what);
+    }
+    action.kind = what == "complete" ? ScriptAction::Kind::AdComplete : ScriptAction::Kind::AdClose;
+    return "";
+}
+
+std::string ReadArguments(std::string_view name, LineReader& reader, ScriptAction& action) {
+    if (name == "tap") {
+        action.kind = ScriptAction::Kind::Tap;
+        return ReadTap(reader, action);
+    }
+    if (name == "back") {
+        action.kind = ScriptAction::Kind::Back;
+        return "";
+    }
+    if (name == "click") {
+        action.kind = ScriptAction::Kind::Click;
+        return ReadTarget(reader, action, "click");
+    }
+    if (name == "enter") {
+        action.kind = ScriptAction::Kind::Enter;
+        return ReadEnter(reader, action);
+    }
+    if (name == "ad") {
+        return ReadAd(reader, action);
+    }
+    return "unknown action " + Quoted(name);
+}
+
+// One line: no action for a blank or comment line, else the action or what is wrong.
+std::string ReadLine(std::string_view line, std::optional<ScriptAction>& action) {
+    LineReader reader(line);
+    const std::string_view frame = reader.Word();
+    if (frame.empty()) {
+        return "";
+    }
+    action.emplace();
+    const char* end = frame.data() + frame.size();
+    const auto [next, error] = std::from_chars(frame.data(), end, action->frame);
+    if (error != std::errc{} || next != end || action->frame < 0) {
+        return "frame must be a non-negative integer, got " + Quoted(frame);
+    }
+    const std::string_view name = reader.Word();
+    if (name.empty()) {
+        return "missing action after the frame number";
+    }
+    std::string problem = ReadArguments(name, reader, *action);
+    const std::string_view extra = reader.Word();
+    if (problem.empty() && !extra.empty()) {
+        problem = "unexpected " + Quoted(extra) + " after " + std::string(name);
+    }
+    return problem;
+}
+} // namespace
+
+InputScript::Result InputScript::Parse(std::istream& in, const std::string& fileName) {
+    Result result;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::optional<ScriptAction> action;
+        const std::string problem = ReadLine(line, action);
+        if (!problem.empty()) {
+            return {{}, "hueroll: " + fileName + ":" + std::to_string(number) + ": " + problem};
+        }
+        if (action) {
+            result.actions.push_back(std::move(*action));
+        }
+    }
+    if (in.bad()) {
+        return {{}, "hueroll: " + fileName + ": cannot read the script"};
+    }
+    std::stable_sort(
+        result.actions.begin(), result.actions.end(),
+        [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+    return result;
+}
+
+InputScript::Result InputScript::Load(const std::filesystem::path& path) {
+    const std::string fileName = path.string();
+    // An error other than "not found" is left to the open below.
+    std::error_code status;
+    if (!std::filesystem::exists(path, status) && !status) {
+        return {{}, "hueroll: " + fileName + ": no such script file"};
+    }
+    if (std::filesystem::is_directory(path, status)) {
+        return {{}, "hueroll: " + fileName + ": is a directory, not a script"};
+    }
+    std::ifstream in(path);
+    if (!in.is_open()) {
+        return {{}, "hueroll: " + fileName + ": cannot open the script"};
+    }
+    return Parse(in, fileName);
+}

@@ -1,0 +1,419 @@
+#include "scenes/Clips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+
+namespace {
+constexpr int sampleRate = 44100;
+constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
+
+std::size_t SampleCount(float seconds) {
+    return std::size_t(seconds * float(sampleRate));
+}
+
+float TimeOf(std::size_t index) {
+    return float(index) / float(sampleRate);
+}
+
+// xorshift32: the same noise on every machine.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state(seed) {}
+    // Uniform in [0, 1).
+    float Unit() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state >> 8) / 16777216.0f;
+    }
+    float Signed() { return 2.0f * Unit() - 1.0f; }
+
+private:
+    std::uint32_t state = 1;
+};
+
+// RBJ band-pass (constant peak gain) biquad; retunable while running.
+class BandPass {
+public:
+    void Tune(float centre, float q) {
+        const float w = twoPi * centre / float(sampleRate);
+        const float alpha = std::sin(w) / (2.0f * q);
+        const float a0 = 1.0f + alpha;
+        b0 = alpha / a0;
+        a1 = -2.0f * std::cos(w) / a0;
+        a2 = (1.0f - alpha) / a0;
+    }
+    float Process(float x) {
+        const float y = b0 * x - b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+private:
+    float b0 = 0.0f;
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float x1 = 0.0f;
+    float x2 = 0.0f;
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+};
+
+// One-pole high-pass.
+class HighPass {
+public:
+    explicit HighPass(float cutoff)
+        : coefficient(1.0f / (1.0f + twoPi * cutoff / float(sampleRate))) {}
+    float Process(float x) {
+        const float y = coefficient * (last + x - previousInput);
+        previousInput = x;
+        last = y;
+        return y;
+    }
+
+private:
+    float coefficient = 0.0f;
+    float previousInput = 0.0f;
+    float last = 0.0f;
+};
+
+// A sine by rotation: one multiply-add step per sample instead of a sin() call.
+class Rotor {
+public:
+    explicit Rotor(double frequency)
+        : stepCos(std::cos(2.0 * std::numbers::pi * frequency / sampleRate)),
+          stepSin(std::sin(2.0 * std::numbers::pi * frequency / sampleRate)) {}
+    double Sin() const { return s; }
+    double Cos() const { return c; }
+    void Step() {
+        const double nextC = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = nextC;
+    }
+
+private:
+    double stepCos = 1.0;
+    double stepSin = 0.0;
+    double c = 1.0;
+    double s = 0.0;
+};
+
+// An exponential fall by 1/e every `seconds`, one multiply per sample instead of an exp() call.
+class Decay {
+public:
+    explicit Decay(float seconds) : factor(std::exp(-1.0f / (seconds * float(sampleRate)))) {}
+    float Next() {
+        const float current = value;
+        value *= factor;
+        return current;
+    }
+
+private:
+    float factor = 1.0f;
+    float value = 1.0f;
+};
+
+float SmoothStep(float x) {
+    const float t = std::clamp(x, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+void Normalise(std::vector<float>& samples, float peak) {
+    float loudest = 0.0f;
+    for (const float s : samples) {
+        loudest = std::max(loudest, std::abs(s));
+    }
+    if (loudest <= 0.0f) {
+        return;
+    }
+    const float gain = peak / loudest;
+    for (float& s : samples) {
+        s *= gain;
+    }
+}
+
+// Brings a one-shot's tail to exactly zero so it never ends on a click.
+void FadeOut(std::vector<float>& samples, float seconds) {
+    const std::size_t length = std::min(samples.size(), SampleCount(seconds));
+    for (std::size_t i = 0; i < length; ++i) {
+        samples[samples.size() - 1 - i] *= float(i) / float(length);
+    }
+}
+
+std::shared_ptr<const AudioClip> Finish(std::string name, std::vector<float> samples) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+struct Partial {
+    float ratio = 1.0f;
+    float amplitude = 1.0f;
+    float decay = 0.1f; // seconds to fall by 1/e
+};
+
+std::shared_ptr<const AudioClip> MakeScore() {
+    constexpr float fundamental = 1318.5f;
+    // Struck-glass modes, the higher ones dying faster; the detuned twin of the fundamental
+    // beats against it for the shimmer.
+    constexpr Partial partials[] = {{1.0f, 1.0f, 0.16f},
+                                    {1.0026f, 0.35f, 0.22f},
+                                    {2.76f, 0.45f, 0.085f},
+                                    {5.40f, 0.22f, 0.045f},
+                                    {8.93f, 0.08f, 0.025f}};
+    std::vector<float> samples(SampleCount(0.6f), 0.0f);
+    Noise noise(0x5c0e);
+    HighPass strikeFilter(4000.0f);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float t = TimeOf(i);
+        float sum = 0.0f;
+        for (const Partial& p : partials) {
+            sum +=
+                p.amplitude * std::exp(-t / p.decay) * std::sin(twoPi * fundamental * p.ratio * t);
+        }
+        const float strike = 0.25f * std::exp(-t / 0.002f) * strikeFilter.Process(noise.Signed());
+        samples[i] = std::min(t / 0.0015f, 1.0f) * sum + strike;
+    }
+    FadeOut(samples, 0.05f);
+    Normalise(samples, 0.9f);
+    return Finish("score", std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> MakeClick() {
+    std::vector<float> samples(SampleCount(0.04f), 0.0f);
+    Noise noise(0xc11c);
+    BandPass filter;
+    filter.Tune(3500.0f, 0.9f);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float t = TimeOf(i);
+        const float tick = 0.6f * std::exp(-t / 0.003f) * filter.Process(noise.Signed());
+        const float blip = 0.7f * std::exp(-t / 0.008f) * std::sin(twoPi * 1800.0f * t);
+        samples[i] = std::min(t / 0.0004f, 1.0f) * (tick + blip);
+    }
+    FadeOut(samples, 0.008f);
+    Normalise(samples, 0.45f);
+    return Finish("click", std::move(samples));
+}
+
+struct Burst {
+    float start = 0.0f;
+    float amplitude = 1.0f;
+    float decay = 0.05f;
+};
+
+void AddShatterNoise(std::vector<float>& samples) {
+    constexpr Burst bursts[] = {{0.0f, 1.0f, 0.05f},
+                                {0.035f, 0.7f, 0.04f},
+                                {0.08f, 0.5f, 0.05f},
+                                {0.15f, 0.35f, 0.06f},
+                                {0.26f, 0.2f, 0.08f}};
+    Noise noise(0xc7a5);
+    HighPass first(2500.0f);
+    HighPass second(2500.0f);
+    Decay bed(0.18f);
+    std::vector<Decay> decays;
+    for (const Burst& b : bursts) {
+        decays.emplace_back(b.decay);
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float t = TimeOf(i);
+        float envelope = 0.25f * std::min(t / 0.001f, 1.0f) * bed.Next();
+        for (std::size_t b = 0; b < std::size(bursts); ++b) {
+            const float age = t - bursts[b].start;
+            if (age >= 0.0f) {
+                envelope += bursts[b].amplitude * std::min(age / 0.001f, 1.0f) * decays[b].Next();
+            }
+        }
+        samples[i] += envelope * second.Process(first.Process(noise.Signed()));
+    }
+}
+
+// Shards ringing on: short high sine pings, most of them early.
+void AddTinkles(std::vector<float>& samples) {
+    Noise random(0x7147);
+    const float length = TimeOf(samples.size());
+    for (int shard = 0; shard < 60; ++shard) {
+        const float u = random.Unit();
+        const float start = 0.6f * u * u;
+        const float frequency = 2500.0f + 6500.0f * random.Unit();
+        const float decay = 0.015f + 0.065f * random.Unit();
+        const float amplitude = (0.15f + 0.25f * random.Unit()) * (1.0f - start / length);
+        const std::size_t first = SampleCount(start);
+        const std::size_t last = std::min(samples.size(), first + SampleCount(decay * 7.0f));
+        Rotor tone(frequency);
+        Decay fall(decay);
+        for (std::size_t i = first; i < last; ++i) {
+            const float attack = std::min(TimeOf(i - first) / 0.0005f, 1.0f);
+            samples[i] += amplitude * attack * fall.Next() * float(tone.Sin());
+            tone.Step();
+        }
+    }
+}
+
+// The ball's knock on the pane, under the glass: a low sine bending downwards.
+void AddThud(std::vector<float>& samples) {
+    float phase = 0.0f;
+    const std::size_t length = std::min(samples.size(), SampleCount(0.25f));
+    for (std::size_t i = 0; i < length; ++i) {
+        const float t = TimeOf(i);
+        phase += twoPi * (70.0f + 60.0f * std::exp(-t / 0.03f)) / float(sampleRate);
+        samples[i] += 0.5f * std::min(t / 0.002f, 1.0f) * std::exp(-t / 0.04f) * std::sin(phase);
+    }
+}
+
+std::shared_ptr<const AudioClip> MakeCrash() {
+    std::vector<float> samples(SampleCount(0.7f), 0.0f);
+    AddShatterNoise(samples);
+    AddTinkles(samples);
+    AddThud(samples);
+    FadeOut(samples, 0.04f);
+    Normalise(samples, 0.85f);
+    return Finish("crash", std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> MakeSwoosh() {
+    std::vector<float> samples(SampleCount(0.18f), 0.0f);
+    Noise noise(0x5005);
+    BandPass filter;
+    const float length = float(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float arc = std::sin(std::numbers::pi_v<float> * float(i) / length);
+        if (i % 16 == 0) {
+            // Up from 600 Hz to about 2.7 kHz at the middle and back down.
+            filter.Tune(600.0f * std::pow(4.5f, arc), 1.5f);
+        }
+        samples[i] = arc * arc * filter.Process(noise.Signed());
+    }
+    Normalise(samples, 0.6f);
+    return Finish("swoosh", std::move(samples));
+}
+
+constexpr float loopSeconds = 12.0f;
+constexpr float chordSeconds = 3.0f;
+
+// Adds a voice to the loop, wrapping past the end onto the start so the loop is circular.
+template <typename Voice>
+void AddWrapped(std::vector<float>& loop, float start, float seconds, Voice&& voice) {
+    std::size_t at = SampleCount(start) % loop.size();
+    const std::size_t length = SampleCount(seconds);
+    for (std::size_t i = 0; i < length; ++i) {
+        loop[at] += voice(TimeOf(i));
+        at = at + 1 == loop.size() ? 0 : at + 1;
+    }
+}
+
+// The rotor's sine with a little of its 2nd and 3rd harmonic (double- and triple-angle forms).
+float Harmonics(const Rotor& rotor) {
+    const float s = float(rotor.Sin());
+    const float c = float(rotor.Cos());
+    return s + 0.12f * 2.0f * s * c + 0.05f * s * (3.0f - 4.0f * s * s);
+}
+
+struct Chord {
+    double bass = 0.0;
+    double notes[3] = {};
+};
+
+// A soft pad chord: each note two slightly detuned sines with a little 2nd and 3rd harmonic, the
+// bass below the others; slow swell in, held to the chord's end, then a long release under the
+// next chord. All notes run in one pass so their rotors step side by side.
+void AddChord(std::vector<float>& loop, float start, const Chord& chord) {
+    constexpr float attack = 1.2f;
+    constexpr float release = 1.8f;
+    constexpr float detune = 0.3f;
+    const double frequencies[] = {chord.bass, chord.notes[0], chord.notes[1], chord.notes[2]};
+    constexpr float amplitudes[] = {0.2f, 0.14f, 0.14f, 0.14f};
+    std::vector<Rotor> low;
+    std::vector<Rotor> high;
+    for (const double frequency : frequencies) {
+        low.emplace_back(frequency - detune);
+        high.emplace_back(frequency + detune);
+    }
+    AddWrapped(loop, start, chordSeconds + release, [&](float t) {
+        float tone = 0.0f;
+        for (std::size_t n = 0; n < low.size(); ++n) {
+            tone += amplitudes[n] * (Harmonics(low[n]) + Harmonics(high[n]));
+            low[n].Step();
+            high[n].Step();
+        }
+        return SmoothStep(t / attack) * (1.0f - SmoothStep((t - chordSeconds) / release)) * tone;
+    });
+}
+
+// A quiet bell note for the sparse melody over the pad.
+void AddBell(std::vector<float>& loop, float start, double frequency) {
+    Rotor tone(frequency);
+    Rotor octave(frequency * 2.0);
+    Decay toneFall(0.9f);
+    Decay octaveFall(0.4f);
+    AddWrapped(loop, start, 4.0f, [&](float t) {
+        const float envelope = std::min(t / 0.008f, 1.0f);
+        const float sample = envelope * (toneFall.Next() * float(tone.Sin()) +
+                                         0.15f * octaveFall.Next() * float(octave.Sin()));
+        tone.Step();
+        octave.Step();
+        return 0.15f * sample;
+    });
+}
+
+struct BellNote {
+    float start = 0.0f;
+    double frequency = 0.0;
+};
+
+std::shared_ptr<const AudioClip> MakeBackground() {
+    // C, Am, Dsus4, G6: only the notes of the C major pentatonic scale.
+    constexpr Chord chords[] = {{130.81, {261.63, 329.63, 392.00}},
+                                {110.00, {220.00, 329.63, 523.25}},
+                                {146.83, {293.66, 392.00, 440.00}},
+                                {98.00, {196.00, 293.66, 329.63}}};
+    constexpr BellNote melody[] = {{0.75f, 659.26}, {2.25f, 783.99}, {3.75f, 880.00},
+                                   {6.0f, 783.99},  {8.25f, 659.26}, {9.75f, 587.33},
+                                   {11.25f, 523.25}};
+    std::vector<float> samples(SampleCount(loopSeconds), 0.0f);
+    float start = 0.0f;
+    for (const Chord& chord : chords) {
+        AddChord(samples, start, chord);
+        start += chordSeconds;
+    }
+    for (const BellNote& note : melody) {
+        AddBell(samples, note.start, note.frequency);
+    }
+    Normalise(samples, 0.5f);
+    return Finish("background", std::move(samples));
+}
+} // namespace
+
+std::shared_ptr<const AudioClip> Clips::Score() {
+    static const std::shared_ptr<const AudioClip> clip = MakeScore();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> Clips::Click() {
+    static const std::shared_ptr<const AudioClip> clip = MakeClick();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> Clips::Crash() {
+    static const std::shared_ptr<const AudioClip> clip = MakeCrash();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> Clips::Swoosh() {
+    static const std::shared_ptr<const AudioClip> clip = MakeSwoosh();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> Clips::Background() {
+    static const std::shared_ptr<const AudioClip> clip = MakeBackground();
+    return clip;
+}

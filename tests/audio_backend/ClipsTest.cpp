@@ -1,0 +1,93 @@
+#include "scenes/Clips.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace {
+struct ClipCase {
+    const char* label;
+    std::function<std::shared_ptr<const AudioClip>()> make;
+    float minSeconds;
+    float maxSeconds;
+    float minRms;
+    bool oneShot;
+};
+
+const ClipCase clipCases[] = {
+    {"score", Clips::Score, 0.4f, 1.0f, 0.05f, true},
+    {"click", Clips::Click, 0.02f, 0.06f, 0.02f, true},
+    {"crash", Clips::Crash, 0.5f, 1.0f, 0.05f, true},
+    {"swoosh", Clips::Swoosh, 0.12f, 0.25f, 0.05f, true},
+    {"background", Clips::Background, 8.0f, 16.0f, 0.05f, false},
+};
+
+float Rms(const std::vector<float>& samples, std::size_t first, std::size_t last) {
+    double sum = 0.0;
+    for (std::size_t i = first; i < last; ++i) {
+        sum += double(samples[i]) * double(samples[i]);
+    }
+    return last > first ? float(std::sqrt(sum / double(last - first))) : 0.0f;
+}
+
+TEST(ClipsTest, EveryClipIsInRangeAudibleAndOfItsLength) {
+    std::set<std::string> names;
+    for (const ClipCase& c : clipCases) {
+        SCOPED_TRACE(c.label);
+        const std::shared_ptr<const AudioClip> clip = c.make();
+        ASSERT_NE(clip, nullptr);
+        ASSERT_FALSE(clip->samples.empty());
+        EXPECT_EQ(clip->sampleRate, 44100);
+        EXPECT_GE(clip->Seconds(), c.minSeconds);
+        EXPECT_LE(clip->Seconds(), c.maxSeconds);
+        const bool inRange = std::all_of(clip->samples.begin(), clip->samples.end(), [](float s) {
+            return std::isfinite(s) && std::abs(s) <= 1.0f;
+        });
+        EXPECT_TRUE(inRange);
+        EXPECT_GT(Rms(clip->samples, 0, clip->samples.size()), c.minRms);
+        names.insert(clip->name);
+    }
+    EXPECT_EQ(names.size(), std::size(clipCases)) << "clip names must tell the sounds apart";
+}
+
+TEST(ClipsTest, OneShotsDieAwayToSilenceAtTheirEnd) {
+    for (const ClipCase& c : clipCases) {
+        if (!c.oneShot) {
+            continue;
+        }
+        SCOPED_TRACE(c.label);
+        const std::vector<float>& samples = c.make()->samples;
+        const std::size_t tenth = samples.size() / 10;
+        EXPECT_LT(std::abs(samples.back()), 1e-3f);
+        EXPECT_LT(Rms(samples, samples.size() - tenth, samples.size()),
+                  0.25f * Rms(samples, 0, samples.size()));
+    }
+}
+
+TEST(ClipsTest, HitsAreLoudestAtTheStrike) {
+    for (const auto& make : {Clips::Score, Clips::Click, Clips::Crash}) {
+        const std::shared_ptr<const AudioClip> clip = make();
+        SCOPED_TRACE(clip->name);
+        const std::size_t quarter = clip->samples.size() / 4;
+        EXPECT_GT(Rms(clip->samples, 0, quarter),
+                  2.0f * Rms(clip->samples, quarter, clip->samples.size()));
+    }
+}
+
+TEST(ClipsTest, BackgroundWrapsFromItsLastSampleToItsFirstWithoutAJump) {
+    const std::vector<float>& samples = Clips::Background()->samples;
+    double squaredSteps = 0.0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const double step = double(samples[i]) - double(samples[i - 1]);
+        squaredSteps += step * step;
+    }
+    const float rmsStep = float(std::sqrt(squaredSteps / double(samples.size() - 1)));
+    const float seam = std::abs(samples.front() - samples.back());
+    EXPECT_LE(seam, 3.0f * rmsStep) << "seam " << seam << ", typical step " << rmsStep;
+    // Not silent at the seam, or the check above would hold trivially.
+    EXPECT_GT(Rms(samples, 0, 4410) + Rms(samples, samples.size() - 4410, samples.size()), 0.01f);
+}
+} // namespace

@@ -1,0 +1,367 @@
+#include "store/SqlitePrefs.h"
+
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+using Pairs = std::vector<std::pair<std::string, int32_t>>;
+
+std::vector<unsigned char> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+uint32_t BigEndian32(const std::vector<unsigned char>& bytes, size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+           uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+}
+
+// Transactions in the write-ahead log: every transaction ends with exactly one frame that
+// carries the database size (frames of older log generations have other salts).
+int CommitsInWal(const fs::path& wal) {
+    const std::vector<unsigned char> bytes = ReadBytes(wal);
+    if (bytes.size() < 32) {
+        return 0;
+    }
+    const size_t frameSize = 24 + BigEndian32(bytes, 8);
+    int commits = 0;
+    for (size_t at = 32; at + frameSize <= bytes.size(); at += frameSize) {
+        const bool current = BigEndian32(bytes, at + 8) == BigEndian32(bytes, 16) &&
+                             BigEndian32(bytes, at + 12) == BigEndian32(bytes, 20);
+        if (!current) {
+            break;
+        }
+        commits += BigEndian32(bytes, at + 4) != 0 ? 1 : 0;
+    }
+    return commits;
+}
+
+// A second connection, as a hand editor or a crash-recovering reader would use.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+    ~RawDb() { sqlite3_close(db); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    int Exec(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    // Committed rows, sorted by key.
+    Pairs Rows() {
+        Pairs rows;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                              sqlite3_column_int(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+
+private:
+    sqlite3* db = nullptr;
+};
+
+class SqlitePrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hueroll-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        Log::SetSink([this](std::string_view line) { logLines.emplace_back(line); });
+    }
+    void TearDown() override {
+        Log::SetSink(nullptr);
+        fs::remove_all(dir);
+    }
+
+    fs::path File() const { return dir / "prefs.sqlite3"; }
+    std::vector<fs::path> MovedAside() const {
+        std::vector<fs::path> moved;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite3.unreadable-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
+                moved.push_back(entry.path());
+            }
+        }
+        return moved;
+    }
+
+    fs::path dir;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(SqlitePrefsTest, EveryCommitPointPersistsBeforeTheStoreCloses) {
+    struct Case {
+        const char* name;
+        void (*commit)(SqlitePrefs&);
+    };
+    const Case cases[] = {
+        {"EndFrame", [](SqlitePrefs& prefs) { prefs.EndFrame(); }},
+        {"Flush", [](SqlitePrefs& prefs) { prefs.Flush(); }},
+        {"Commit", [](SqlitePrefs& prefs) { prefs.Commit(); }},
+    };
+    const Pairs expected = {{"Skin", 7},
+                            {"coins", std::numeric_limits<int32_t>::max()},
+                            {"low", std::numeric_limits<int32_t>::min()},
+                            {"skin", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        {
+            SqlitePrefs prefs(dir);
+            ASSERT_TRUE(prefs.Persistent());
+            prefs.SetInt("coins", 5);
+            prefs.EndFrame();
+            for (const auto& [key, value] : expected) {
+                prefs.SetInt(key, value);
+            }
+            c.commit(prefs);
+            EXPECT_EQ(RawDb(File()).Rows(), expected);
+        }
+        SqlitePrefs reopened(dir);
+        EXPECT_EQ(reopened.All(), expected);
+        EXPECT_EQ(reopened.GetInt("Skin"), 7);
+        EXPECT_EQ(reopened.GetInt("skin"), -1);
+    }
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(SqlitePrefsTest, DestructorCommitsTheLastWrites) {
+    {
+        SqlitePrefs prefs(dir);
+        prefs.SetInt("best", 12);
+    }
+    SqlitePrefs reopened(dir);
+    EXPECT_EQ(reopened.All(), (Pairs{{"best", 12}}));
+}
+
+TEST_F(SqlitePrefsTest, ReadsWriteNothing) {
+    {
+        SqlitePrefs prefs(dir);
+        const int opened = CommitsInWal(dir / "prefs.sqlite3-wal");
+        EXPECT_EQ(prefs.GetInt("score", 9), 9);
+        EXPECT_EQ(prefs.GetInt("coins"), 0);
+        EXPECT_FALSE(prefs.HasKey("score"));
+        EXPECT_FALSE(prefs.HasKey("coins"));
+        prefs.EndFrame();
+        prefs.Flush();
+        EXPECT_EQ(CommitsInWal(dir / "prefs.sqlite3-wal"), opened);
+    }
+    SqlitePrefs reopened(dir);
+    EXPECT_TRUE(reopened.All().empty());
+}
+
+TEST_F(SqlitePrefsTest, OneFrameIsOneTransaction) {
+    SqlitePrefs prefs(dir);
+    const fs::path wal = dir / "prefs.sqlite3-wal";
+    RawDb reader(File());
+    const int opened = CommitsInWal(wal);
+    for (int i = 0; i < 5; ++i) {
+        prefs.SetInt("key" + std::to_string(i), i);
+    }
+    prefs.SetInt("key0", 10);
+    EXPECT_TRUE(reader.Rows().empty()) << "written before the end of the frame";
+    prefs.EndFrame();
+    EXPECT_EQ(CommitsInWal(wal), opened + 1);
+    EXPECT_EQ(reader.Rows().size(), 5u);
+    EXPECT_EQ(reader.Rows().front(), (std::pair<std::string, int32_t>{"key0", 10}));
+
+    prefs.EndFrame();
+    prefs.SetInt("key1", 1); // same value as stored: nothing to commit
+    prefs.EndFrame();
+    EXPECT_EQ(CommitsInWal(wal), opened + 1);
+
+    prefs.SetInt("key1", 11);
+    prefs.SetInt("extra", 3);
+    prefs.EndFrame();
+    EXPECT_EQ(CommitsInWal(wal), opened + 2);
+    EXPECT_EQ(reader.Rows().size(), 6u);
+}
+
+TEST_F(SqlitePrefsTest, UnreadableStoreIsMovedAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const fs::path& file) { WriteBytes(file, std::vector<unsigned char>(5000, 0xA5)); }},
+        {"prefs table of another shape",
+         [](const fs::path& file) {
+             RawDb(file).Exec("CREATE TABLE prefs(name TEXT, amount REAL, note TEXT)");
+         }},
+        {"damaged b-tree pages",
+         [](const fs::path& file) {
+             {
+                 SqlitePrefs prefs(file.parent_path());
+                 for (int i = 0; i < 400; ++i) {
+                     prefs.SetInt("key" + std::to_string(i), i);
+                 }
+             }
+             std::vector<unsigned char> bytes = ReadBytes(file);
+             ASSERT_GT(bytes.size(), 5u * 4096u);
+             for (size_t page : {2u, 3u}) {
+                 std::fill_n(bytes.begin() + long(page * 4096 + 8), 32, 0xFF);
+             }
+             WriteBytes(file, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.spoil(File());
+        const std::vector<unsigned char> spoiled = ReadBytes(File());
+        logLines.clear();
+        {
+            SqlitePrefs prefs(dir);
+            EXPECT_TRUE(prefs.Persistent());
+            EXPECT_TRUE(prefs.All().empty());
+            prefs.SetInt("coins", 150);
+        }
+        const std::vector<fs::path> moved = MovedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(ReadBytes(moved[0]), spoiled);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(moved[0].string()), std::string::npos) << logLines[0];
+
+        SqlitePrefs reopened(dir);
+        EXPECT_EQ(reopened.All(), (Pairs{{"coins", 150}}));
+        EXPECT_EQ(MovedAside().size(), 1u);
+        EXPECT_EQ(logLines.size(), 1u);
+    }
+}
+
+TEST_F(SqlitePrefsTest, BadRowsReadAsAbsentAndCanBeOverwritten) {
+    {
+        SqlitePrefs prefs(dir);
+        prefs.SetInt("ok", 7);
+    }
+    ASSERT_EQ(RawDb(File()).Exec("INSERT INTO prefs VALUES ('big', 5000000000), "
+                                 "('small', -2147483649), ('text', 'abc'), ('real', 2.5), "
+                                 "('blob', x'0102'), (x'41', 1)"),
+              SQLITE_OK);
+    {
+        SqlitePrefs prefs(dir);
+        EXPECT_EQ(prefs.All(), (Pairs{{"ok", 7}}));
+        EXPECT_EQ(prefs.GetInt("big", -5), -5);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("ignored 6"), std::string::npos) << logLines[0];
+        prefs.SetInt("text", 3);
+    }
+    SqlitePrefs reopened(dir);
+    EXPECT_EQ(reopened.All(), (Pairs{{"ok", 7}, {"text", 3}}));
+    EXPECT_TRUE(MovedAside().empty());
+}
+
+TEST_F(SqlitePrefsTest, UnwritableFolderLogsAndKeepsValuesInMemory) {
+    // A regular file where a folder should be: root cannot write there either.
+    WriteBytes(dir / "blocker", {'x'});
+    const fs::path dataDir = dir / "blocker" / "data";
+    SqlitePrefs prefs(dataDir);
+    EXPECT_FALSE(prefs.Persistent());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(dataDir.string()), std::string::npos) << logLines[0];
+
+    prefs.SetInt("coins", 40);
+    prefs.EndFrame();
+    prefs.SetInt("coins", 41);
+    prefs.Flush();
+    prefs.Commit();
+    EXPECT_EQ(prefs.GetInt("coins"), 41);
+    EXPECT_EQ(prefs.All(), (Pairs{{"coins", 41}}));
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
+bool ReadInt(int fd, int32_t& value) {
+    char* out = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        const ssize_t n = read(fd, out + got, sizeof value - got);
+        if (n <= 0) {
+            return false;
+        }
+        got += size_t(n);
+    }
+    return true;
+}
+
+// The child side: frames forever, reporting each frame number once it is committed.
+[[noreturn]] void WriteFramesUntilKilled(const fs::path& dir, int report) {
+    SqlitePrefs prefs(dir);
+    if (!prefs.Persistent()) {
+        _exit(1);
+    }
+    for (int32_t frame = prefs.GetInt("frame") + 1;; ++frame) {
+        prefs.SetInt("frame", frame);
+        prefs.SetInt("coins", frame);
+        prefs.EndFrame();
+        if (write(report, &frame, sizeof frame) != sizeof frame) {
+            _exit(1);
+        }
+    }
+}
+
+TEST_F(SqlitePrefsTest, KilledProcessKeepsEveryCommittedFrame) {
+    // Reports read before the kill: each lands at another point of the commit cycle.
+    const int reportsBeforeKill[] = {1, 37, 250, 613};
+    int32_t stored = 0;
+    for (const int reports : reportsBeforeKill) {
+        SCOPED_TRACE(reports);
+        int fds[2] = {-1, -1};
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteFramesUntilKilled(dir, fds[1]);
+        }
+        close(fds[1]);
+        int32_t reported = -1;
+        for (int n = 0; n < reports && ReadInt(fds[0], reported); ++n) {
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Frames reported between the last read and the kill count too.
+        while (ReadInt(fds[0], reported)) {
+        }
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child quit early";
+        ASSERT_GT(reported, stored);
+
+        SqlitePrefs prefs(dir);
+        EXPECT_TRUE(prefs.Persistent());
+        EXPECT_TRUE(logLines.empty());
+        EXPECT_TRUE(MovedAside().empty());
+        const int32_t frame = prefs.GetInt("frame");
+        EXPECT_GE(frame, reported);
+        EXPECT_LE(frame, reported + 1) << "only the unreported last frame may be extra";
+        EXPECT_EQ(prefs.GetInt("coins"), frame) << "a frame was committed in parts";
+        stored = frame;
+    }
+}
+} // namespace
