@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace {
@@ -152,7 +151,10 @@ size_t FindSpec(std::string_view name) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
 // Walks argv, applying each option; returns the first error.
@@ -162,7 +164,7 @@ public:
 
     std::string Run(Options& options) {
         while (next < argc) {
-            std::string error = Step(options);
+            const std::string error = Step(options);
             if (!error.empty()) {
                 return error;
             }

@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
 #include "app/SettingsFile.h"
+#include "desktop/MixerAudio.h"
+#include "desktop/WindowDriver.h"
 #include "engine/EngineCore.h"
 #include "headless/GameSession.h"
 #include "headless/HeadlessDriver.h"
@@ -13,10 +15,15 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Sprites.h"
 #include "store/SqlitePrefs.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+GameApp::GameApp(Options options) : options(std::move(options)) {}
+
+GameApp::~GameApp() = default;
 
 std::filesystem::path GameApp::DataDir() const {
     if (!options.dataDir.empty()) {
@@ -79,9 +86,10 @@ int GameApp::Run() {
     EngineCore::Get().Boot();
 
     int code = 0;
+    // Plays nothing: headless, and in a window without an audio device.
     RecordingAudio silent;
+    SetAudio(&silent);
     if (options.headless) {
-        SetAudio(&silent);
         App::SetUrlOpener(
             [](std::string_view url) { Log::Write("open url: " + std::string(url)); });
         HeadlessDriver(float(options.dt), &silent).Run(session);
@@ -102,4 +110,31 @@ int GameApp::Run() {
     SetAudio(nullptr);
     SetPrefs(nullptr);
     return code;
+}
+
+int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
+    std::string error;
+    window = WindowDriver::Open({options.windowWidth, options.windowHeight, options.fullscreen}, error);
+    if (!window) {
+        std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
+        return 1;
+    }
+    RegisterSprites();
+    mixer = MixerAudio::Open();
+    if (mixer) {
+        SetAudio(mixer.get());
+    }
+    window->SetLifecycle(
+        [this, &prefs] {
+            prefs.Commit();
+            if (mixer) {
+                mixer->Pause(true);
+            }
+        },
+        [this] {
+            if (mixer) {
+                mixer->Pause(false);
+            }
+        });
+    return window->Run(session, options.screenshotPath);
 }

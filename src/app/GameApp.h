@@ -2,19 +2,29 @@
 #include "app/CommandLine.h"
 
 #include <filesystem>
+#include <memory>
+
+class GameSession;
+class MixerAudio;
+class SqlitePrefs;
+class WindowDriver;
 
 // Sets up the store, the services and the scenes from the options, runs the chosen driver,
 // and prints what --stats and --dump-prefs ask for at exit.
 class GameApp {
 public:
-    explicit GameApp(Options options) : options(std::move(options)) {}
+    explicit GameApp(Options options);
+    ~GameApp();
     // The process exit code.
     int Run();
 
 private:
     std::filesystem::path DataDir() const;
     std::filesystem::path SettingsPath() const;
-    int RunWindowed(class GameSession& session, class SqlitePrefs& prefs);
+    int RunWindowed(GameSession& session, SqlitePrefs& prefs);
 
     Options options;
+    // Outlive the engine's objects, which release their voices as they go.
+    std::unique_ptr<WindowDriver> window;
+    std::unique_ptr<MixerAudio> mixer;
 };

@@ -14,21 +14,26 @@ bool AutoplayBot::WantsTap(int64_t frame) {
     }
     const MainState::State state = MainState::GetState();
     if (state == MainState::State::Ingame) {
-        starting = false;
+        if (starting) {
+            starting = false;
+            ++runsStarted;
+        }
         return WantsTurn();
     }
     if (state == MainState::State::Home || state == MainState::State::GameOver) {
-        return WantsStart();
+        return WantsStart(frame);
     }
     return false;
 }
 
-bool AutoplayBot::WantsStart() {
-    if (starting || runsStarted >= config.runs) {
+bool AutoplayBot::WantsStart(int64_t frame) {
+    // A second of frames covers the fade and the reload of trying again.
+    constexpr int64_t kRetryFrames = 90;
+    if (runsStarted >= config.runs || (starting && frame - startFrame < kRetryFrames)) {
         return false;
     }
     starting = true;
-    ++runsStarted;
+    startFrame = frame;
     return true;
 }
 

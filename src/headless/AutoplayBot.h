@@ -24,11 +24,14 @@ public:
     int RunsStarted() const { return runsStarted; }
 
 private:
-    bool WantsStart();
+    bool WantsStart(int64_t frame);
     bool WantsTurn() const;
 
     Config config;
+    // Runs seen under way after a start tap.
     int runsStarted = 0;
-    // A start tap was made; no other until the run is under way.
+    // A start tap was made and its run is not under way yet; a tap that started nothing (the
+    // run world still loading) is repeated after a while.
     bool starting = false;
+    int64_t startFrame = 0;
 };

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -42,6 +43,19 @@ bool StepDone(sqlite3_stmt* stmt) {
     const int code = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return code == SQLITE_DONE;
+}
+
+// Calls `row` for every result row; SQLITE_DONE when the whole query ran.
+template <class RowFn> int ForEachRow(sqlite3* db, const char* sql, RowFn&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            row(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+    return code;
 }
 
 bool MatchesSchema(sqlite3_stmt* info, size_t row) {
@@ -186,18 +200,20 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const std::filesystem::path& file) {
         return OpenResult::Unwritable;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file proves readable, closing must not checkpoint a journal into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Read everything before changing anything, so an unreadable file is kept as it was found.
-    OpenResult result = CheckIntegrity();
-    if (result == OpenResult::Ok) {
-        result = Setup();
+    using Step = OpenResult (SqlitePrefs::*)();
+    const Step steps[] = {&SqlitePrefs::CheckIntegrity, &SqlitePrefs::CheckSchema,
+                          &SqlitePrefs::Setup, &SqlitePrefs::PrepareStatements, &SqlitePrefs::Load};
+    for (const Step step : steps) {
+        const OpenResult result = (this->*step)();
+        if (result != OpenResult::Ok) {
+            return result;
+        }
     }
-    if (result == OpenResult::Ok) {
-        result = CheckSchema();
-    }
-    if (result == OpenResult::Ok) {
-        result = PrepareStatements();
-    }
-    return result == OpenResult::Ok ? Load() : result;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::Ok;
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::Classify(int code, std::string_view what) {
@@ -208,15 +224,10 @@ SqlitePrefs::OpenResult SqlitePrefs::Classify(int code, std::string_view what) {
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::CheckIntegrity() {
-    sqlite3_stmt* check = nullptr;
-    int code = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
     std::string verdict;
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(check);
-        verdict = code == SQLITE_ROW ? ColumnText(check, 0) : std::string();
-    }
-    sqlite3_finalize(check);
-    if (code != SQLITE_ROW) {
+    const int code = ForEachRow(db, "PRAGMA integrity_check(1)",
+                                [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
+    if (code != SQLITE_DONE) {
         return Classify(code, "integrity check");
     }
     if (verdict != "ok") {
@@ -242,22 +253,17 @@ SqlitePrefs::OpenResult SqlitePrefs::Setup() {
     return OpenResult::Ok;
 }
 
+// A missing table is fine (Setup creates it); one of another shape is not ours to change.
 SqlitePrefs::OpenResult SqlitePrefs::CheckSchema() {
-    sqlite3_stmt* info = nullptr;
-    int code = sqlite3_prepare_v2(
-        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
-        &info, nullptr);
     size_t rows = 0;
     bool matches = true;
-    while (code == SQLITE_OK && (code = sqlite3_step(info)) == SQLITE_ROW) {
-        matches = matches && MatchesSchema(info, rows);
-        ++rows;
-    }
-    sqlite3_finalize(info);
+    const int code = ForEachRow(
+        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid",
+        [&](sqlite3_stmt* row) { matches = matches && MatchesSchema(row, rows++); });
     if (code != SQLITE_DONE) {
         return Classify(code, "schema");
     }
-    if (!matches || rows != std::size(kSchema)) {
+    if (rows > 0 && (!matches || rows != std::size(kSchema))) {
         openError = "the prefs table has other columns";
         return OpenResult::Unreadable;
     }
@@ -282,21 +288,18 @@ SqlitePrefs::OpenResult SqlitePrefs::PrepareStatements() {
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::Load() {
-    sqlite3_stmt* rows = nullptr;
-    int code = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr);
     int ignored = 0;
     std::string firstIgnored;
-    while (code == SQLITE_OK && (code = sqlite3_step(rows)) == SQLITE_ROW) {
-        const bool valid = sqlite3_column_type(rows, 0) == SQLITE_TEXT &&
-                           sqlite3_column_type(rows, 1) == SQLITE_INTEGER &&
-                           IsInt32(sqlite3_column_int64(rows, 1));
+    const int code = ForEachRow(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+        const bool valid = sqlite3_column_type(row, 0) == SQLITE_TEXT &&
+                           sqlite3_column_type(row, 1) == SQLITE_INTEGER &&
+                           IsInt32(sqlite3_column_int64(row, 1));
         if (valid) {
-            values.emplace(ColumnText(rows, 0), Entry{sqlite3_column_int(rows, 1), false});
+            values.emplace(ColumnText(row, 0), Entry{sqlite3_column_int(row, 1), false});
         } else if (ignored++ == 0) {
-            firstIgnored = ColumnText(rows, 0);
+            firstIgnored = ColumnText(row, 0);
         }
-    }
-    sqlite3_finalize(rows);
+    });
     if (code != SQLITE_DONE) {
         return Classify(code, "load");
     }
@@ -319,7 +322,7 @@ bool SqlitePrefs::MoveAside(const std::filesystem::path& file) {
         openError = "unreadable (" + openError + ") and cannot be moved aside: " + error.message();
         return false;
     }
-    // A stale journal left beside the fresh file would be replayed into it: it goes too.
+    // Its journal and index go with it, so the moved copy stays a complete set.
     for (const char* side : {"-wal", "-shm"}) {
         std::filesystem::rename(WithSuffix(file, side), WithSuffix(target, side), error);
     }

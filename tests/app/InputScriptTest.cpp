@@ -85,19 +85,24 @@ TEST(InputScriptTest, EnterKeepsTheRestOfTheLineVerbatim) {
 }
 
 TEST(InputScriptTest, SortsByFrameKeepingTheOrderWithinAFrame) {
-    const InputScript::Result result = ParseText("9 click A.First\n"
-                                                 "3 back\n"
-                                                 "9 click A.Second\n"
-                                                 "1 tap\n"
-                                                 "9 click A.Third\n");
+    // Enough lines that a sort which is not stable shuffles equal frames.
+    constexpr int kLines = 60;
+    constexpr int kFrames = 4;
+    const auto frameOf = [](int line) { return (kFrames - 1) - (line * 3) % kFrames; };
+    std::string text;
+    for (int line = 0; line < kLines; ++line) {
+        text += std::to_string(frameOf(line)) + " click A.Line" + std::to_string(line) + "\n";
+    }
+    const InputScript::Result result = ParseText(text);
     ASSERT_TRUE(result.Ok()) << result.error;
-    const std::vector<ScriptAction> expected = {
-        Tap(1, 0.5f, 0.5f),
-        Action(3, Kind::Back),
-        Action(9, Kind::Click, "A.First"),
-        Action(9, Kind::Click, "A.Second"),
-        Action(9, Kind::Click, "A.Third"),
-    };
+    std::vector<ScriptAction> expected;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (int line = 0; line < kLines; ++line) {
+            if (frameOf(line) == frame) {
+                expected.push_back(Action(frame, Kind::Click, "A.Line" + std::to_string(line)));
+            }
+        }
+    }
     EXPECT_EQ(result.actions, expected);
 }
 

@@ -57,16 +57,18 @@ TEST(SettingsFileTest, EveryKeyReachesItsOwnField) {
 }
 
 TEST(SettingsFileTest, CommentsBlanksAndLineEndingsAreIgnored) {
-    std::string text = "\xEF\xBB\xBF# heading comment\n"
-                       "\n"
-                       "   \t  \n" +
-                       Replaced("url_social", "\t url_social\t=  https://x.example/social?a=b  "
-                                              "# trailing comment\n") +
-                       "# promo_code_1 = commented out, so not a duplicate\n";
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-        text.insert(at, "\r");
+    const std::string text =
+        "\xEF\xBB\xBF# heading comment\n"
+        "\n"
+        "   \t  \n" +
+        Replaced("url_social", "\t url_social\t=  https://x.example/social?a=b  "
+                               "# trailing comment\n") +
+        "# promo_code_1 = commented out, so not a duplicate\n";
+    std::string withCrLf;
+    for (const char c : text) {
+        withCrLf += c == '\n' ? "\r\n" : std::string(1, c);
     }
-    const SettingsFile::Result result = ParseText(text);
+    const SettingsFile::Result result = ParseText(withCrLf);
     ASSERT_TRUE(result.Ok()) << result.error;
     ExpectFields(result.settings, "?a=b");
 }

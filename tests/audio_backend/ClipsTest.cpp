@@ -6,15 +6,16 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 namespace {
 struct ClipCase {
-    const char* label;
+    const char* label = "";
     std::function<std::shared_ptr<const AudioClip>()> make;
-    float minSeconds;
-    float maxSeconds;
-    float minRms;
-    bool oneShot;
+    float minSeconds = 0.0f;
+    float maxSeconds = 0.0f;
+    float minRms = 0.0f;
+    bool oneShot = true;
 };
 
 const ClipCase clipCases[] = {

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,10 +48,10 @@ private:
 };
 
 struct Level {
-    const char* label;
-    float master;
-    float voice;
-    bool heard;
+    const char* label = "";
+    float master = 1.0f;
+    float voice = 1.0f;
+    bool heard = true;
 };
 
 void PrintTo(const Level& level, std::ostream* out) {

@@ -73,10 +73,10 @@ TEST_F(RecordingAudioTest, StopSilencesAndRewindsTheVoiceOnly) {
 
 TEST_F(RecordingAudioTest, AdvanceEndsOneShotsAtTheirEndAndWrapsLoops) {
     struct Case {
-        bool loop;
-        float advance;
-        bool playing;
-        float position;
+        bool loop = false;
+        float advance = 0.0f;
+        bool playing = false;
+        float position = 0.0f;
     };
     const Case cases[] = {
         {false, 0.5f, true, 0.5f}, {false, 1.0f, false, 1.0f}, {false, 2.5f, false, 1.0f},

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,13 @@ public:
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
 
+    int64_t QueryInt(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        const int64_t value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        return value;
+    }
     int Exec(const std::string& sql) {
         return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
@@ -82,6 +90,34 @@ public:
 private:
     sqlite3* db = nullptr;
 };
+
+// Enough keys for the table and its index to span several pages.
+void FillStore(const fs::path& dir) {
+    SqlitePrefs prefs(dir);
+    for (int i = 0; i < 400; ++i) {
+        prefs.SetInt("key" + std::to_string(i), i);
+    }
+}
+
+// Fills a store, closes it, then lets `edit` change one leaf page of the b-tree `tree`.
+void EditPage(const fs::path& file, const char* tree,
+              void (*edit)(unsigned char* page, size_t size)) {
+    FillStore(file.parent_path());
+    size_t pageSize = 0;
+    int64_t pageNumber = 0;
+    {
+        RawDb raw(file);
+        pageSize = size_t(raw.QueryInt("PRAGMA page_size"));
+        pageNumber = raw.QueryInt(
+            std::string("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND name = '") + tree +
+            "' ORDER BY pageno LIMIT 1");
+    }
+    ASSERT_GT(pageNumber, 1);
+    std::vector<unsigned char> bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), size_t(pageNumber) * pageSize);
+    edit(bytes.data() + (pageNumber - 1) * pageSize, pageSize);
+    WriteBytes(file, bytes);
+}
 
 class SqlitePrefsTest : public testing::Test {
 protected:
@@ -209,24 +245,37 @@ TEST_F(SqlitePrefsTest, UnreadableStoreIsMovedAsideAndReplaced) {
     const Case cases[] = {
         {"garbage bytes",
          [](const fs::path& file) { WriteBytes(file, std::vector<unsigned char>(5000, 0xA5)); }},
+        {"garbage beside a journal of a few pages",
+         [](const fs::path& file) {
+             FillStore(file.parent_path());
+             const fs::path wal = file.string() + "-wal";
+             std::vector<unsigned char> journal;
+             {
+                 SqlitePrefs prefs(file.parent_path());
+                 prefs.SetInt("key7", -7);
+                 prefs.EndFrame();
+                 journal = ReadBytes(wal);
+             }
+             WriteBytes(file, std::vector<unsigned char>(ReadBytes(file).size(), 0xA5));
+             WriteBytes(wal, journal);
+         }},
         {"prefs table of another shape",
          [](const fs::path& file) {
              RawDb(file).Exec("CREATE TABLE prefs(name TEXT, amount REAL, note TEXT)");
          }},
-        {"damaged b-tree pages",
+        {"table page with a broken header",
          [](const fs::path& file) {
-             {
-                 SqlitePrefs prefs(file.parent_path());
-                 for (int i = 0; i < 400; ++i) {
-                     prefs.SetInt("key" + std::to_string(i), i);
+             EditPage(file, "prefs", [](unsigned char* page, size_t) { std::fill_n(page, 8, 0); });
+         }},
+        {"index out of step with its table",
+         [](const fs::path& file) {
+             EditPage(file, "sqlite_autoindex_prefs_1", [](unsigned char* page, size_t size) {
+                 for (unsigned char* at = page; at + 3 <= page + size; ++at) {
+                     if (std::equal(at, at + 3, "key")) {
+                         at[2] = 'z';
+                     }
                  }
-             }
-             std::vector<unsigned char> bytes = ReadBytes(file);
-             ASSERT_GT(bytes.size(), 5u * 4096u);
-             for (size_t page : {2u, 3u}) {
-                 std::fill_n(bytes.begin() + long(page * 4096 + 8), 32, 0xFF);
-             }
-             WriteBytes(file, bytes);
+             });
          }},
     };
     for (const Case& c : cases) {
@@ -235,6 +284,7 @@ TEST_F(SqlitePrefsTest, UnreadableStoreIsMovedAsideAndReplaced) {
         fs::create_directories(dir);
         c.spoil(File());
         const std::vector<unsigned char> spoiled = ReadBytes(File());
+        const std::vector<unsigned char> spoiledWal = ReadBytes(dir / "prefs.sqlite3-wal");
         logLines.clear();
         {
             SqlitePrefs prefs(dir);
@@ -244,7 +294,8 @@ TEST_F(SqlitePrefsTest, UnreadableStoreIsMovedAsideAndReplaced) {
         }
         const std::vector<fs::path> moved = MovedAside();
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(ReadBytes(moved[0]), spoiled);
+        EXPECT_EQ(ReadBytes(moved[0]), spoiled) << "changed before it was moved";
+        EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), spoiledWal);
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find(moved[0].string()), std::string::npos) << logLines[0];
 

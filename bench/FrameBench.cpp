@@ -1,0 +1,59 @@
+// CPU cost of a frame of the game headless, and heap allocations in rolling frames.
+#include "platform/Engine.h"
+#include "support/TestGame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+// A run under way, driven by the autoplay bot's rule: warmed up so that the pools are full.
+struct RollingGame {
+    TestGame game;
+    RollingGame() {
+        game.Step(10);
+        game.Tap();
+        game.Step(600);
+    }
+};
+
+void BM_RollingFrame(benchmark::State& state) {
+    RollingGame rolling;
+    long before = allocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        rolling.game.Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocations.load() - before) / double(frames));
+    state.counters["objects"] = Objects::Count();
+}
+BENCHMARK(BM_RollingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BootToHome(benchmark::State& state) {
+    for (auto _ : state) {
+        TestGame game;
+        game.Step(3);
+    }
+}
+BENCHMARK(BM_BootToHome)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

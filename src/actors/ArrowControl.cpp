@@ -1,0 +1,130 @@
+#include "actors/ArrowControl.h"
+
+#include "actors/ArrowUnit.h"
+#include "audio/MainAudio.h"
+#include "audio/TypeAudio.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "world/MainState.h"
+
+namespace {
+constexpr float sunkArrowY = -5.5f;
+}
+
+void ArrowControl::OnCreate() {
+    listDirect = {};
+    left = {0.0f, 0.0f, 0.0f};
+    right = {0.0f, 180.0f, 0.0f};
+    foward = {0.0f, 90.0f, 0.0f};
+}
+
+ArrowUnit* ArrowControl::GetArrow() {
+    if (listArrowDisable.empty()) {
+        return Objects::Spawn(arrowTemplate).Get<ArrowUnit>();
+    }
+    ArrowUnit* unit = listArrowDisable.front();
+    listArrowDisable.erase(listArrowDisable.begin());
+    return unit;
+}
+
+void ArrowControl::CheckArrow() {
+    if (currentArrow) {
+        listArrowActive.push_back(currentArrow);
+    }
+    if (listArrowActive.size() < 2) {
+        return;
+    }
+    ArrowUnit* oldest = listArrowActive.front();
+    const Vec3 p = oldest->GetTransform().Position();
+    StartRoutine(Move(oldest, {p.x, sunkArrowY, p.z}, 1.0f, true));
+    listArrowActive.erase(listArrowActive.begin());
+}
+
+void ArrowControl::SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3) {
+    CheckArrow();
+    currentArrow = GetArrow();
+
+    // The pair holds the two roads leaving p2; `side` puts the mark beside the corner.
+    Vec3 side{0.0f, 0.0f, -1.0f};
+    if (p1.z == p3.z) {
+        listDirect[1] = p1.x <= p3.x ? right : left;
+    } else if (p1.x == p3.x) {
+        listDirect[1] = left;
+        side = {1.0f, 0.0f, 0.0f};
+    } else if (p1.x != p2.x) {
+        listDirect[1] = p1.x >= p2.x ? left : right;
+    } else if (p2.x >= p3.x) {
+        listDirect[1] = left;
+        side = {1.0f, 0.0f, 0.0f};
+    } else {
+        listDirect[1] = right;
+        side = {-1.0f, 0.0f, 0.0f};
+    }
+    listDirect[0] = foward;
+
+    if (isFirst) {
+        currentArrow->GetTransform().SetPosition(p2);
+        isFirst = false;
+    } else {
+        currentArrow->GetTransform().SetPosition({p2.x, sunkArrowY, p2.z});
+    }
+
+    const Vec3 s = side * f;
+    currentArrow->arrow->SetLocalPosition({s.x, 2.81f, s.z});
+
+    const int l = Random::Range(0, 2);
+    currentArrow->arrow->SetEulerAngles(listDirect[size_t(l)]);
+    currentArrow->roadR->SetEulerAngles(listDirect[size_t(l)]);
+    isDirect0 = l == 0;
+}
+
+void ArrowControl::MoveUpArrow() {
+    const Vec3 p = currentArrow->GetTransform().Position();
+    StartRoutine(Move(currentArrow, {p.x, 0.0f, p.z}, 0.5f, false));
+}
+
+Routine ArrowControl::Move(ArrowUnit* unit, Vec3 to, float duration, bool isSet) {
+    float elapsed = 0.0f;
+    const Vec3 from = unit->GetTransform().Position();
+    while (elapsed <= duration) {
+        // Placed before the time is added: the first frame leaves the unit at `from`.
+        unit->GetTransform().SetPosition(Lerp(from, to, elapsed / duration));
+        elapsed += Time::Step();
+        co_await NextFrame{};
+    }
+    if (isSet) {
+        listArrowDisable.push_back(unit);
+    }
+    unit->GetTransform().SetPosition(to);
+}
+
+Vec3 ArrowControl::GetDirect() const {
+    const Vec3 shown = isDirect0 ? listDirect[0] : listDirect[1];
+    if (shown.y == 0.0f) {
+        return {-1.0f, 0.0f, 0.0f};
+    }
+    if (shown.y == 180.0f) {
+        return {1.0f, 0.0f, 0.0f};
+    }
+    return {0.0f, 0.0f, 1.0f};
+}
+
+void ArrowControl::SetArrow(ArrowUnit* arrow) { listArrowDisable.push_back(arrow); }
+
+void ArrowControl::OnFrame() {
+    // Whatever lies under the pointer: a press on an on-screen control turns the arrow too.
+    // Before the first corner is placed there is no arrow to turn.
+    if (!Input::PointerPressed() || isGameOver ||
+        MainState::GetState() != MainState::State::Ingame || !currentArrow ||
+        currentArrow->roting) {
+        return;
+    }
+    if (isDirect0) {
+        currentArrow->StartRotate(listDirect[0], listDirect[1]);
+    } else {
+        currentArrow->StartRotate(listDirect[1], listDirect[0]);
+    }
+    isDirect0 = !isDirect0;
+    MainAudio::Main()->PlaySound(TypeAudio::SoundDown);
+}

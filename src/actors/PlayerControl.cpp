@@ -1,0 +1,196 @@
+#include "actors/PlayerControl.h"
+
+#include "actors/ArrowControl.h"
+#include "actors/BoomControl.h"
+#include "actors/CameraController.h"
+#include "audio/MainAudio.h"
+#include "audio/TypeAudio.h"
+#include "platform/Prefs.h"
+#include "platform/Rendering.h"
+#include "platform/Time.h"
+#include "screens/InGameScript.h"
+#include "screens/LostScript.h"
+#include "screens/MainCanvas.h"
+#include "world/BlockUnit.h"
+#include "world/ColorBlockControl.h"
+#include "world/GameDefine.h"
+#include "world/MainObjControl.h"
+#include "world/RoadControl.h"
+
+#include <cmath>
+
+namespace {
+constexpr float maxSpeed = 14.0f;
+constexpr float speedStep = 0.05f;
+// The ball breaks the glass of the entered road this long after the corner.
+constexpr float breakDelay = 0.4f;
+// The ball stops this short of the wrong road's glass.
+constexpr float deathRollShort = 0.6f;
+constexpr float gameOverDelay = 0.1f;
+const Vec3 parked{0.0f, -100.0f, 0.0f};
+} // namespace
+
+std::span<const NamedOperation> PlayerControl::Operations() const {
+    static const NamedOperation ops[] = {HUEROLL_OPERATION(PlayerControl, Run)};
+    return ops;
+}
+
+void PlayerControl::OnCreate() {
+    RoadControl* road = MainObjControl::Instant()->roadCrt;
+    startPoint = {0.0f, GetTransform().Position().y, 0.0f};
+    targetPos = road->listPointActive[0] + startPoint;
+    currentType = road->listType[0];
+    HardChangeColor(currentType);
+    isGameover = false;
+    CheckMesh();
+}
+
+void PlayerControl::OnFrame() { CheckMesh(); }
+
+void PlayerControl::Run() { StartRoutine(Go()); }
+
+void PlayerControl::IncreaseSpeed() {
+    if (speed < maxSpeed) {
+        speed += speedStep;
+    }
+}
+
+Routine PlayerControl::Go() {
+    // Segment time, spin axis and time spent on the current segment.
+    float duration = 0.0f;
+    Vec3 direct{0.0f};
+    float timer = 0.0f;
+    while (!isGameover) {
+        currentPos = targetPos;
+        targetPos = MainObjControl::Instant()->roadCrt->listPointActive[1] + startPoint;
+        if (isFirst) {
+            isFirst = false;
+        } else if (!isTest) {
+            CheckGameOver(currentPos, targetPos);
+        }
+        if (isGameover) {
+            // The death routine already runs on its own.
+            co_return;
+        }
+        // Its first step takes the entered road's glass before PlayerCall drops it.
+        StartRoutine(ChangeColor(MainObjControl::Instant()->roadCrt->listType[1]));
+        MainObjControl::Instant()->camCrt->NewTarget(targetPos);
+        MainObjControl::Instant()->roadCrt->PlayerCall();
+        GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+
+        // Fixed for the segment: a speed change counts from the next segment on.
+        if (currentPos.x != targetPos.x) {
+            duration = std::abs(currentPos.x - targetPos.x) / speed;
+            direct = targetPos.x < currentPos.x ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, -1.0f);
+        } else {
+            duration = std::abs(currentPos.z - targetPos.z) / speed;
+            direct = {1.0f, 0.0f, 0.0f};
+        }
+
+        // Time past the corner is not carried into the next segment.
+        timer = 0.0f;
+        while (timer < duration) {
+            timer += Time::Step();
+            GetTransform().SetPosition(Lerp(currentPos, targetPos, timer / duration));
+            GetTransform().Rotate(direct, speedR * Time::Step());
+            co_await NextFrame{};
+        }
+    }
+}
+
+void PlayerControl::CheckGameOver(Vec3 pStart, Vec3 pEnd) {
+    ArrowControl* arrows = MainObjControl::Instant()->arrowCrt;
+    const Vec3 a = arrows->GetDirect();
+    const Vec3 b = glm::normalize(pEnd - pStart);
+    if (!ApproxEqual(a, b)) {
+        isGameover = true;
+        arrows->isGameOver = true;
+        StartRoutine(GoDie());
+    } else {
+        MainCanvas::Main()->inGameScript->UpScoreTxt();
+    }
+}
+
+void PlayerControl::HardChangeColor(bool isType1) {
+    playerMat->SetColor("_Color", isType1 ? c1 : c2);
+}
+
+Routine PlayerControl::ChangeColor(bool isType1) {
+    float timer = 0.0f;
+    BlockUnit* unit = MainObjControl::Instant()->roadCrt->listBlock[0];
+    const bool isFade = isType1 != currentType;
+    co_await WaitSeconds(breakDelay);
+
+    MainObjControl::Instant()->colorBlockCrt->SetBlock(unit);
+    MainObjControl::Instant()->boomControl->ShowBoom(unit->GetTransform());
+    MainAudio::Main()->PlaySound(TypeAudio::SoundScore);
+    // Out of sight until the road takes it again.
+    unit->GetTransform().SetPosition(parked);
+    if (!isFade) {
+        co_return;
+    }
+
+    // Always from the other type's colour, not from the colour on screen. `duration` is read
+    // each step: the death roll may change it.
+    const Color from = isType1 ? c2 : c1;
+    const Color to = isType1 ? c1 : c2;
+    Color newColor = from;
+    while (timer < duration) {
+        timer += Time::Step();
+        newColor = LerpColor(from, to, timer / duration);
+        playerMat->SetColor("_Color", newColor);
+        co_await NextFrame{};
+    }
+    currentType = isType1;
+}
+
+Routine PlayerControl::GoDie() {
+    float timer = 0.0f;
+    const float distcane = GameDefine::blockDistance - deathRollShort;
+    duration = distcane / speed;
+
+    const Vec3 startPos = currentPos;
+    const Vec3 endPos = MainObjControl::Instant()->roadCrt->GetEndPos();
+    Vec3 roll{1.0f, 0.0f, 0.0f};
+    Vec3 direct{0.0f, 0.0f, -1.0f};
+    if (endPos.x == startPos.x) {
+        roll = {0.0f, 0.0f, 1.0f};
+        direct = {1.0f, 0.0f, 0.0f};
+    } else if (endPos.x < startPos.x) {
+        roll = {-1.0f, 0.0f, 0.0f};
+        direct = {0.0f, 0.0f, 1.0f};
+    }
+    const Vec3 newEndPos = startPos + roll * distcane;
+    GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+
+    while (timer < duration) {
+        timer += Time::Step();
+        GetTransform().SetPosition(Lerp(startPos, newEndPos, timer / duration));
+        GetTransform().Rotate(direct, speedR * Time::Step());
+        co_await NextFrame{};
+    }
+
+    GetTransform().SetPosition(newEndPos);
+    MainAudio::Main()->PlaySound(TypeAudio::SoundStop);
+    Owner().Get<MeshRenderer>()->enabled = false;
+    const bool isleft = direct == Vec3(1.0f, 0.0f, 0.0f);
+    const Material* blockMat = MainObjControl::Instant()->roadCrt->GetEndMat();
+    MainObjControl::Instant()->boomControl->ShowPlayerBoom(isleft, blockMat);
+    co_await WaitSeconds(gameOverDelay);
+
+    MainCanvas::Main()->lostScript->GameOver();
+}
+
+void PlayerControl::CheckMesh() {
+    // The store is the only truth: up to seven reads a frame, no caching.
+    const std::shared_ptr<const Mesh> PlayerControl::* const meshes[] = {
+        &PlayerControl::newMeshCube,   &PlayerControl::newMeshCapsule,
+        &PlayerControl::newMeshSphere, &PlayerControl::newMeshSpike,
+        &PlayerControl::newMeshThorus, &PlayerControl::newMeshCylinder,
+        &PlayerControl::newMeshBucky};
+    for (int k = 1; k <= 7; ++k) {
+        if (Prefs().GetInt("Skin") == k) {
+            Owner().Get<MeshFilter>()->mesh = this->*meshes[k - 1];
+        }
+    }
+}

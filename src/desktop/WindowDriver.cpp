@@ -1,0 +1,222 @@
+#include "desktop/WindowDriver.h"
+
+#include "desktop/FrameImage.h"
+#include "desktop/GlRenderer.h"
+#include "platform/App.h"
+#include "platform/Rendering.h"
+#include "platform/Time.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// SDL falls back to windowless drivers when there is no display; unless asked for by name,
+// that counts as having no display.
+bool IsWindowless(const char* driver) {
+    if (driver == nullptr) {
+        return true;
+    }
+    const bool windowless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    return windowless && (requested == nullptr || std::strcmp(requested, driver) != 0);
+}
+
+float NominalStep() {
+    const int fps = Time::TargetFrameRate();
+    return fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f;
+}
+} // namespace
+
+std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, std::string& error) {
+    EventPump::PrepareHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // From here the driver owns the video subsystem and releases it however Open ends.
+    std::unique_ptr<WindowDriver> driver(new WindowDriver());
+    if (IsWindowless(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no windowing system, only SDL's ") +
+                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "null") + " driver";
+        return nullptr;
+    }
+    if (!driver->CreateWindowAndContext(options, error)) {
+        return nullptr;
+    }
+    driver->renderer = GlRenderer::Create(error);
+    if (!driver->renderer) {
+        return nullptr;
+    }
+    driver->frequency = SDL_GetPerformanceFrequency();
+    driver->hooks.pollEvents = [d = driver.get()] { d->PollEvents(*d->session); };
+    driver->hooks.render = [d = driver.get()] { d->renderer->Render(d->DrawableSize(), d->pump.Editing()); };
+    App::SetUrlOpener([](std::string_view url) { SDL_OpenURL(std::string(url).c_str()); });
+    return driver;
+}
+
+bool WindowDriver::CreateWindowAndContext(const WindowOptions& options, std::string& error) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // Multisampled first; some systems have no such visual or context, so again without.
+    for (const int samples : {4, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window = SDL_CreateWindow("Hueroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+        if (window == nullptr) {
+            error = SDL_GetError();
+            continue;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (context != nullptr) {
+            SDL_GL_MakeCurrent(window, context);
+            SDL_GL_SetSwapInterval(0);
+            // SDL starts with text input on; it is on only while an input field is edited.
+            SDL_StopTextInput();
+            return true;
+        }
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    return false;
+}
+
+WindowDriver::~WindowDriver() {
+    if (context != nullptr) {
+        // GL objects go while their context is still current.
+        renderer.reset();
+        SDL_GL_DeleteContext(context);
+        App::SetUrlOpener(nullptr);
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowDriver::SetLifecycle(std::function<void()> background,
+                                std::function<void()> foreground) {
+    onBackground = std::move(background);
+    onForeground = std::move(foreground);
+}
+
+int WindowDriver::Run(FrameSession& frameSession, const std::string& screenshotPath) {
+    FrameImage shot;
+    while (!frameSession.Done() && !App::QuitRequested()) {
+        Frame(frameSession);
+        const bool last = frameSession.Done() || App::QuitRequested();
+        if (last && !screenshotPath.empty()) {
+            const Vec2 size = DrawableSize();
+            shot = FrameImage::ReadBackBuffer(int(size.x), int(size.y));
+        }
+        Present();
+    }
+    if (!screenshotPath.empty() && !shot.WritePng(screenshotPath)) {
+        std::fprintf(stderr, "hueroll: cannot write the screenshot %s\n", screenshotPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void WindowDriver::Step(FrameSession& frameSession, FrameImage* capture) {
+    Frame(frameSession);
+    if (capture != nullptr) {
+        const Vec2 size = DrawableSize();
+        *capture = FrameImage::ReadBackBuffer(int(size.x), int(size.y));
+    }
+    Present();
+}
+
+Vec2 WindowDriver::DrawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {float(w), float(h)};
+}
+
+double WindowDriver::Seconds(uint64_t counts) const { return double(counts) / double(frequency); }
+
+void WindowDriver::Frame(FrameSession& frameSession) {
+    session = &frameSession;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const float step = frameStart == 0 ? NominalStep() : float(Seconds(start - frameStart));
+    frameStart = start;
+    heldCounts = 0;
+    EngineCore::Get().RunFrame(step, hooks);
+    const uint64_t end = SDL_GetPerformanceCounter();
+    // Time held in the background belongs to no frame: the next step starts after it.
+    frameStart += heldCounts;
+    frameSession.AfterFrame(Seconds(end - start - heldCounts) * 1e6);
+}
+
+void WindowDriver::PollEvents(FrameSession& frameSession) {
+    InputState& input = EngineCore::Get().Input();
+    const Vec2 drawable = DrawableSize();
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    const EventPump::Outcome outcome =
+        pump.Pump(input, drawable, Vec2(float(windowW), float(windowH)));
+    // Before the first-frame steps, which may size things to the view.
+    if (Camera* camera = Camera::Main(); camera && drawable.y > 0.0f) {
+        camera->aspect = drawable.x / drawable.y;
+    }
+    if (outcome == EventPump::Outcome::Background) {
+        HoldInBackground();
+    }
+    frameSession.ApplyInput(input);
+}
+
+void WindowDriver::HoldInBackground() {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    if (onBackground) {
+        onBackground();
+    }
+    SDL_Event event;
+    while (SDL_WaitEvent(&event) != 0) {
+        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            App::Quit();
+            break;
+        }
+        if (EventPump::IsForeground(event)) {
+            break;
+        }
+    }
+    if (onForeground) {
+        onForeground();
+    }
+    heldCounts += SDL_GetPerformanceCounter() - start;
+}
+
+void WindowDriver::Present() {
+    SDL_GL_SwapWindow(window);
+    const int fps = Time::TargetFrameRate();
+    if (fps <= 0) {
+        return;
+    }
+    // Sleep most of the wait; the last millisecond is spun, as SDL_Delay may overshoot.
+    const uint64_t deadline = frameStart + frequency / uint64_t(fps);
+    for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline;
+         now = SDL_GetPerformanceCounter()) {
+        const double remainingMs = Seconds(deadline - now) * 1000.0;
+        if (remainingMs > 2.0) {
+            SDL_Delay(Uint32(remainingMs - 1.0));
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the game in an SDL2 window with an OpenGL ES 3.0 context: measured frame steps, events
+// into the engine's input, the renderer in phase 7, frame pacing to the engine's frame-rate
+// target, and the app lifecycle (a backgrounded or minimised app holds its loop).
+#include "desktop/EventPump.h"
+#include "headless/FrameSession.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+class FrameImage;
+class GlRenderer;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+};
+
+class WindowDriver {
+public:
+    // Opens the window "Hueroll" and its context (4x multisampled when the system offers it).
+    // Null when there is no display or no GLES 3.0 context; `error` then says why.
+    static std::unique_ptr<WindowDriver> Open(const WindowOptions& options, std::string& error);
+    ~WindowDriver();
+    WindowDriver(const WindowDriver&) = delete;
+    WindowDriver& operator=(const WindowDriver&) = delete;
+
+    // `onBackground` runs as the app leaves the foreground (commit the store, pause audio); the
+    // loop then waits, and `onForeground` runs when the app is back.
+    void SetLifecycle(std::function<void()> onBackground, std::function<void()> onForeground);
+    // Frames until the session is done or the app quits. With a screenshot path the last
+    // frame is saved there as PNG. Returns the exit code: 0, or 1 when the PNG cannot be written
+    // (after one line on standard error).
+    int Run(FrameSession& session, const std::string& screenshotPath = {});
+    // One frame, presented and paced; with `capture`, the frame's pixels are read back first.
+    void Step(FrameSession& session, FrameImage* capture = nullptr);
+
+    // Window size in pixels (what input and layout use).
+    Vec2 DrawableSize() const;
+    SDL_Window* Window() const { return window; }
+    const GlRenderer& Renderer() const { return *renderer; }
+
+private:
+    WindowDriver() = default;
+    bool CreateWindowAndContext(const WindowOptions& options, std::string& error);
+    // Update and render without presenting; the back buffer still holds the frame after it.
+    void Frame(FrameSession& session);
+    void PollEvents(FrameSession& session);
+    void HoldInBackground();
+    void Present();
+    double Seconds(uint64_t counts) const;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    EventPump pump;
+    FrameHooks hooks;
+    FrameSession* session = nullptr;
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+    uint64_t frequency = 1;
+    // Performance counter at the start of the previous frame; 0 before the first.
+    uint64_t frameStart = 0;
+    // Time spent held in the background during this frame, left out of steps and CPU time.
+    uint64_t heldCounts = 0;
+};

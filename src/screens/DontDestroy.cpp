@@ -1,0 +1,6 @@
+#include "screens/DontDestroy.h"
+
+void DontDestroy::OnCreate() {
+    Objects::KeepAcrossLoads(Owner());
+    Scenes::Load("MainScene");
+}

@@ -1,0 +1,256 @@
+#include "screens/LostScript.h"
+
+#include "actors/CameraController.h"
+#include "actors/PlayerControl.h"
+#include "audio/MainAudio.h"
+#include "effects/EffectControl.h"
+#include "persistence/Settings.h"
+#include "platform/App.h"
+#include "platform/BuildSettings.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PlacementAds.h"
+#include "platform/Prefs.h"
+#include "screens/FaderControl.h"
+#include "screens/InGameScript.h"
+#include "screens/MainCanvas.h"
+#include "services/PlayGameScript.h"
+#include "world/MainObjControl.h"
+#include "world/MainState.h"
+
+#include <string>
+
+int32_t LostScript::loadCount = 2;
+int32_t LostScript::loadCount1 = 2;
+
+std::span<const NamedOperation> LostScript::Operations() const {
+    static const NamedOperation ops[] = {
+        HUEROLL_OPERATION(LostScript, HomeButton),
+        HUEROLL_OPERATION(LostScript, ShowRewardedAd),
+        HUEROLL_OPERATION(LostScript, RateClick),
+        HUEROLL_OPERATION(LostScript, FbClick),
+        HUEROLL_OPERATION(LostScript, retry),
+        HUEROLL_OPERATION(LostScript, ResetafterAd),
+        HUEROLL_OPERATION(LostScript, showInterstitialAd),
+        HUEROLL_OPERATION(LostScript, showAd),
+        HUEROLL_OPERATION(LostScript, showRewardedAd),
+    };
+    return ops;
+}
+
+void LostScript::OnCreate() {
+    scaleIn = Vec3(0.0f, 1.0f, 1.0f);
+}
+
+void LostScript::OnFirstFrame() {
+    rewardedAd = &Ads().SharedRewardedVideo();
+    RequestRewardedAd();
+    AttachRewardHandler();
+}
+
+void LostScript::GameOver() {
+    RequestRewardedAd();
+    MainState::SetState(MainState::State::Waiting);
+    const int32_t c = Settings::GetTimer();
+    Settings::SetTimer(c < 4 ? c + 1 : 0);
+    if (loadCount % 3 == 0) {
+        CallLater("showInterstitialAd", 0.5f);
+    }
+    loadCount += 1;
+    if (loadCount1 % 7 == 0 && PlacementAds().IsReady("video")) {
+        CallLater("showAd", 0.5f);
+    }
+    loadCount1 += 1;
+    if (loadCount1 % 20 == 0 && PlacementAds().IsReady("rewardedVideo")) {
+        CallLater("showRewardedAd", 0.5f);
+    }
+    SetActive(true);
+    rewardedAd = &Ads().SharedRewardedVideo();
+    StartRoutine(AnimGameOver());
+}
+
+// 1.1 s of game time; taps are ignored (state Waiting) until its last step.
+Routine LostScript::AnimGameOver() {
+    InGameScript* hud = MainCanvas::Main()->inGameScript;
+    hud->StartRoutine(hud->AnimScore());
+    co_await WaitSeconds(0.5f);
+
+    const int32_t score = hud->scoreInt;
+    if (score > Settings::GetBest()) {
+        Settings::SetBest(score);
+    }
+    PlayGameScript::AddScoreToLeaderboard(Settings::GetBest());
+    SetBestScore(Settings::GetBest());
+    // After the tally's writes of "played", "coins" and "score".
+    Prefs().Flush();
+    MainObjControl::Instant()->camCrt->allow = false;
+    StartRoutine(EffectControl::FadeInCanvas(bestText->Owner(), 0.2f));
+    co_await WaitSeconds(0.2f);
+
+    StartRoutine(EffectControl::FadeInCanvas(*tap, 0.2f));
+    StartRoutine(EffectControl::ScaleInCanvas(*buttonPanel, 0.2f));
+    co_await WaitSeconds(0.4f);
+
+    MainState::SetState(MainState::State::GameOver);
+}
+
+void LostScript::SetBestScore(int32_t best) {
+    bestText->text = "Highscore - " + std::to_string(best);
+}
+
+void LostScript::OnFrame() {
+    if (Input::PointerPressed() && MainState::GetState() == MainState::State::GameOver &&
+        !Ui::PointerOverElement()) {
+        MainAudio::Main()->PlaySound(TypeAudio::SoundClick);
+        MainCanvas::Main()->faderScript->Fade([this] { MidleTryAgain(); });
+    }
+}
+
+void LostScript::MidleTryAgain() {
+    Scenes::Load(Scenes::ActiveIndex());
+    StartRoutine(WaitRestart());
+}
+
+// Two end-of-frame waits: the reload happens at the start of the next frame, so by then the
+// new run scene exists and has published its registry.
+Routine LostScript::WaitRestart() {
+    co_await EndOfFrame{};
+    co_await EndOfFrame{};
+    MainCanvas::Main()->ResetAd(true);
+}
+
+void LostScript::HomeButton() {
+    MainCanvas::Main()->faderScript->Fade([this] { MidleHome(); });
+}
+
+void LostScript::MidleHome() {
+    Scenes::Load(Scenes::ActiveIndex());
+    StartRoutine(WaitGoBack());
+}
+
+Routine LostScript::WaitGoBack() {
+    co_await EndOfFrame{};
+    co_await EndOfFrame{};
+    MainCanvas::Main()->Reset(false);
+}
+
+void LostScript::ShowRewardedAd() {
+    if (rewardedAd->IsLoaded()) {
+        rewardedAd->Show();
+    } else {
+        Log::Write("Reward ad not loaded");
+    }
+}
+
+void LostScript::RequestRewardedAd() {
+    rewardedAd = &Ads().SharedRewardedVideo();
+    const AdRequest request{};
+    rewardedAd->Load(request, rewardedAdID);
+}
+
+void LostScript::AttachRewardHandler() {
+    if (rewardHandlerAttached) {
+        return;
+    }
+    rewardHandlerAttached = true;
+    rewardedAd->SubscribeRewarded(
+        *this, [this](const Reward& args) { HandleRewardBasedVideoRewarded(args); });
+}
+
+// Also runs for rewards of the other users of the shared video; while this screen is hidden
+// only the reload takes effect (its routine is refused).
+void LostScript::HandleRewardBasedVideoRewarded(const Reward& args) {
+    [[maybe_unused]] const std::string type = args.type;
+    [[maybe_unused]] const double amount = args.amount;
+    Log::Write("You have been rewarded");
+    TryAgainWithAd();
+}
+
+void LostScript::TryAgainWithAd() {
+    Scenes::Load(Scenes::ActiveIndex());
+    StartRoutine(WaitRestartwithAd());
+}
+
+Routine LostScript::WaitRestartwithAd() {
+    co_await EndOfFrame{};
+    co_await EndOfFrame{};
+    retrywithAd();
+}
+
+// The run goes on with its score on the new road; the HUD is not reset.
+void LostScript::retrywithAd() {
+    AgainBut->SetActive(false);
+    MainState::SetState(MainState::State::Ingame);
+    InGameScript* hud = MainCanvas::Main()->inGameScript;
+    hud->SetActive(true);
+    hud->coinsint = Prefs().GetInt("coins");
+    StartRun();
+    SetActive(false);
+    buttonPanel->GetTransform().SetLocalScale(scaleIn);
+    EffectControl::FadeOutCanvasNow(*tap);
+    EffectControl::FadeOutCanvasNow(bestText->Owner());
+}
+
+// Without a reload first, this starts the run loop on the ball that has died.
+void LostScript::retry() {
+    AgainBut->SetActive(true);
+    MainState::SetState(MainState::State::Ingame);
+    MainCanvas::Main()->inGameScript->SetActive(true);
+    StartRun();
+    SetActive(false);
+}
+
+void LostScript::StartRun() {
+    MainObjControl* registry = MainObjControl::Instant();
+    PlayerControl* player = registry->playerCrt;
+    player->StartRoutine(player->Go());
+    registry->camCrt->allow = true;
+}
+
+void LostScript::Reset() {
+    ResetafterAd();
+    RequestRewardedAd();
+    rewardedAd = &Ads().SharedRewardedVideo();
+    AttachRewardHandler();
+}
+
+void LostScript::ResetafterAd() {
+    SetActive(false);
+    buttonPanel->GetTransform().SetLocalScale(scaleIn);
+    EffectControl::FadeOutCanvasNow(*tap);
+    EffectControl::FadeOutCanvasNow(bestText->Owner());
+    RequestInterstitialAds();
+}
+
+void LostScript::RequestInterstitialAds() {
+    interstitial = Ads().CreateInterstitial(interstitialAdID);
+    const AdRequest request{};
+    interstitial->Load(request);
+    Log::Write("AD LOADED XXX");
+}
+
+void LostScript::showInterstitialAd() {
+    if (interstitial && interstitial->IsLoaded()) {
+        interstitial->Show();
+        Log::Write("SHOW AD XXX");
+    }
+}
+
+void LostScript::showAd() {
+    PlacementAds().Show("video");
+}
+
+void LostScript::showRewardedAd() {
+    PlacementAds().Show("rewardedVideo");
+}
+
+void LostScript::RateClick() {
+    App::OpenURL(Build().urlStore);
+}
+
+// The game-over screen's social control opens an empty address, that is nothing.
+void LostScript::FbClick() {}
+
+void LostScript::SetActive(bool isActive) {
+    Owner().SetActive(isActive);
+}

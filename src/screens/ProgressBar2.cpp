@@ -1,0 +1,5 @@
+#include "screens/ProgressBar2.h"
+
+const char* ProgressBar2::ShownKey() const {
+    return "played";
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The whole game booted headless, with the bot to play runs and short-hands for the screens.
+#include "engine/EngineCore.h"
+#include "headless/AutoplayBot.h"
+#include "platform/Rendering.h"
+#include "screens/FaderControl.h"
+#include "screens/InGameScript.h"
+#include "screens/LostScript.h"
+#include "screens/MainCanvas.h"
+#include "screens/PauseScript.h"
+#include "screens/StartGameScript.h"
+#include "support/TestGame.h"
+#include "world/MainObjControl.h"
+#include "world/MainState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ScreenFlowFixture : public ::testing::Test {
+protected:
+    using State = MainState::State;
+
+    void TearDown() override {
+        game.reset();
+        Camera::SetMain(nullptr);
+    }
+
+    void Boot(TestGame::Options options = {}) {
+        game.reset();
+        // The engine keeps the main camera of a destroyed scene; a fresh boot must not see it.
+        Camera::SetMain(nullptr);
+        game = std::make_unique<TestGame>(std::move(options));
+        game->Step(3);
+    }
+
+    static TestGame::Options WithPrefs(std::vector<std::pair<std::string, int32_t>> prefs) {
+        TestGame::Options options;
+        options.prefs = std::move(prefs);
+        return options;
+    }
+
+    // The bot starts a run (from home or by trying again) and steers into the bonus road once
+    // the score is `score`; returns when the game-over screen takes taps.
+    void PlayAndDieAt(int score) {
+        AutoplayBot bot({score, 0, 1});
+        ASSERT_TRUE(StepWithBot(bot, [] { return MainState::GetState() == State::GameOver; }))
+            << "no game over at score " << score;
+    }
+    // The bot plays a run that never ends until `done`.
+    bool PlayUntil(const std::function<bool()>& done) {
+        AutoplayBot bot({std::nullopt, 0, 1});
+        return StepWithBot(bot, done);
+    }
+    bool StepWithBot(AutoplayBot& bot, const std::function<bool()>& done, int limit = 60 * 120) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            if (bot.WantsTap(EngineCore::Get().FrameCount() + 1)) {
+                game->Tap();
+            }
+            game->Step();
+        }
+        return done();
+    }
+    bool StepUntilState(State state, int limit = 600) {
+        return game->StepUntil([state] { return MainState::GetState() == state; }, limit);
+    }
+
+    static MainCanvas& Canvas() { return *MainCanvas::Main(); }
+    static StartGameScript& Home() { return *Canvas().startGameScript; }
+    static InGameScript& Hud() { return *Canvas().inGameScript; }
+    static LostScript& Lost() { return *Canvas().lostScript; }
+    static PauseScript& PauseScreen() { return *Canvas().pauseScript; }
+    static bool Shown(const Behaviour& screen) { return screen.Owner().ActiveInHierarchy(); }
+    static bool Fading() { return Canvas().faderScript->image->enabled; }
+
+    std::unique_ptr<TestGame> game;
+};

@@ -1,0 +1,350 @@
+// The real draw path: a window under Xvfb, the GLES renderer, pixels read back.
+#include "WindowFixture.h"
+
+#include "desktop/GlRenderer.h"
+#include "platform/Time.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+// Identity camera 10 units before the origin, 5 units half height: 96 pixels a unit.
+constexpr float pixelsPerUnit = 96.0f;
+constexpr int cx = WindowTest::width / 2;
+constexpr int cy = WindowTest::height / 2;
+
+int Px(float units) { return int(std::lround(units * pixelsPerUnit)); }
+
+// Ink bounding box of everything that is not the white background.
+struct Ink {
+    int count = 0;
+    int minX = 1 << 30;
+    int maxX = -1;
+    int minY = 1 << 30;
+    int maxY = -1;
+};
+Ink InkOf(const FrameImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            if (!White(image.At(x, y))) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+            }
+        }
+    }
+    return ink;
+}
+
+using WindowRender = WindowTest;
+} // namespace
+
+TEST_F(WindowRender, PositiveXIsRightOfCentreForAnIdentityCamera) {
+    MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    MakeBox("red", {0.0f, 0.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Plain, {1, 0, 0, 1}));
+    MakeBox("blue", {2.0f, 0.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Plain, {0, 0, 1, 1}));
+    MakeBox("green", {0.0f, 2.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Plain, {0, 1, 0, 1}));
+
+    const FrameImage image = Render();
+    ASSERT_EQ(image.Width(), width);
+    ASSERT_EQ(image.Height(), height);
+    EXPECT_TRUE(Reddish(image.At(cx, cy))) << image.At(cx, cy);
+    EXPECT_TRUE(Blueish(image.At(cx + Px(2.0f), cy))) << image.At(cx + Px(2.0f), cy);
+    EXPECT_TRUE(White(image.At(cx - Px(2.0f), cy))) << image.At(cx - Px(2.0f), cy);
+    EXPECT_TRUE(Greenish(image.At(cx, cy + Px(2.0f)))) << image.At(cx, cy + Px(2.0f));
+    EXPECT_TRUE(White(image.At(cx, cy - Px(2.0f)))) << image.At(cx, cy - Px(2.0f));
+}
+
+TEST_F(WindowRender, NearerBoxHidesFartherOneWhateverTheDrawOrder) {
+    for (const bool nearFirst : {true, false}) {
+        EngineCore::Reset();
+        MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+        auto nearBox = [] {
+            MakeBox("near", {0.0f, 0.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Plain, {1, 0, 0, 1}));
+        };
+        auto farBox = [] {
+            MakeBox("far", {0.0f, 0.0f, 3.0f}, Vec3(3.0f), Colored(Shaders::Plain, {0, 1, 0, 1}));
+        };
+        if (nearFirst) {
+            nearBox();
+            farBox();
+        } else {
+            farBox();
+            nearBox();
+        }
+        const FrameImage image = Render();
+        EXPECT_TRUE(Reddish(image.At(cx, cy))) << "near first " << nearFirst << image.At(cx, cy);
+        EXPECT_TRUE(Greenish(image.At(cx + Px(1.0f), cy))) << "near first " << nearFirst;
+    }
+}
+
+TEST_F(WindowRender, ArrowTurnedNinetyAboutYPointsForwardSeenFromAbove) {
+    // Looking straight down: screen up is world +z, screen right world +x.
+    MakeCamera({0.0f, 10.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+    // The arrow mark's tip is at local -x.
+    auto arrow = std::make_shared<Mesh>();
+    arrow->vertices = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -0.5f}, {1.0f, 0.0f, 0.5f}};
+    arrow->triangles = {0, 1, 2};
+    SceneObject& mark =
+        MakeBox("arrow", Vec3(0.0f), Vec3(1.0f), Colored(Shaders::Plain, {1, 0, 0, 1}), arrow);
+    mark.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+
+    const FrameImage image = Render();
+    // Near the tip the arrow is narrow, near the base wide.
+    EXPECT_TRUE(Reddish(image.At(cx, cy + Px(0.85f)))) << image.At(cx, cy + Px(0.85f));
+    EXPECT_TRUE(White(image.At(cx + Px(0.3f), cy + Px(0.6f))));
+    EXPECT_TRUE(Reddish(image.At(cx + Px(0.3f), cy - Px(0.6f))));
+    EXPECT_TRUE(White(image.At(cx, cy - Px(1.2f))));
+}
+
+TEST_F(WindowRender, GlassShowsTopLeftAndFrontColoursWithoutItsFarFaces) {
+    const Color top{1.0f, 0.0f, 0.0f, 0.6f};
+    const Color left{0.0f, 0.8f, 0.0f, 0.6f};
+    const Color front{0.0f, 0.0f, 1.0f, 0.6f};
+    auto blend = [](Color c) { return Color(Vec3(c) * c.a + Vec3(1.0f - c.a), 1.0f); };
+    for (const bool withNormals : {true, false}) {
+        EngineCore::Reset();
+        // Looking down 30 degrees and turned 45 toward +x: the top, -x and -z faces show.
+        Camera& camera = MakeCamera(Vec3(0.0f), {30.0f, 45.0f, 0.0f});
+        camera.GetTransform().SetLocalPosition(
+            -20.0f * camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
+        auto glass = std::make_shared<Material>(Shaders::Glass);
+        glass->SetColor("_TopColor", top);
+        glass->SetColor("_LeftColor", left);
+        glass->SetColor("_FrontColor", front);
+        MakeBox("glass", Vec3(0.0f), Vec3(3.0f), glass, Cube(withNormals));
+
+        const FrameImage image = Render();
+        const glm::mat4 vp = GlRenderer::ViewProjection(camera, Vec2(width, height));
+        auto pixelOf = [&](Vec3 world) {
+            const Vec4 clip = vp * Vec4(world, 1.0f);
+            const Vec2 ndc = Vec2(clip) / clip.w;
+            return image.At(int((ndc.x + 1.0f) * 0.5f * width), int((ndc.y + 1.0f) * 0.5f * height));
+        };
+        const struct {
+            Vec3 faceCentre;
+            Color color;
+        } faces[] = {{{0.0f, 1.5f, 0.0f}, top}, {{-1.5f, 0.0f, 0.0f}, left}, {{0.0f, 0.0f, -1.5f}, front}};
+        for (const auto& face : faces) {
+            const glm::u8vec4 p = pixelOf(face.faceCentre);
+            EXPECT_TRUE(Near(p, blend(face.color)))
+                << "normals " << withNormals << " face " << face.faceCentre.x << ","
+                << face.faceCentre.y << "," << face.faceCentre.z << ": " << p;
+        }
+    }
+}
+
+TEST_F(WindowRender, BackdropQueueDrawsFirstWithoutHidingTheScene) {
+    MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f}};
+    quad->colors = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    // In front of the box: only the queue keeps it behind.
+    SceneObject& backdrop = MakeBox("backdrop", {0.0f, 0.0f, -5.0f}, {6.0f, 10.0f, 1.0f},
+                                    std::make_shared<Material>(Shaders::Vertex), quad);
+    backdrop.Get<MeshRenderer>()->queue = -100;
+    MakeBox("box", Vec3(0.0f), Vec3(1.0f), Colored(Shaders::Plain, {0, 1, 0, 1}));
+
+    const FrameImage image = Render();
+    EXPECT_TRUE(Greenish(image.At(cx, cy))) << image.At(cx, cy);
+    EXPECT_TRUE(Reddish(image.At(cx, height - 20))) << image.At(cx, height - 20);
+    EXPECT_TRUE(Blueish(image.At(cx, 20))) << image.At(cx, 20);
+}
+
+TEST_F(WindowRender, DisabledOrInactiveRenderersDrawNothing) {
+    MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    MakeBox("off", Vec3(0.0f), Vec3(1.0f), Colored(Shaders::Plain, {1, 0, 0, 1}))
+        .Get<MeshRenderer>()
+        ->enabled = false;
+    SceneObject& parent = Objects::Create("hidden parent");
+    parent.SetActive(false);
+    MakeBox("child", {2.0f, 0.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Plain, {0, 0, 1, 1}))
+        .GetTransform()
+        .SetParent(&parent.GetTransform());
+
+    const FrameImage image = Render();
+    EXPECT_TRUE(White(image.At(cx, cy))) << image.At(cx, cy);
+    EXPECT_TRUE(White(image.At(cx + Px(2.0f), cy))) << image.At(cx + Px(2.0f), cy);
+}
+
+TEST_F(WindowRender, MeshesAreUploadedOnceAndLetGoWhenGone) {
+    // Unpaced, so that enough frames for a sweep pass quickly.
+    auto runFrames = [](int64_t frames) {
+        Time::SetTargetFrameRate(0);
+        TestSession session(frames);
+        driver->Run(session);
+    };
+    runFrames(240);
+    ASSERT_EQ(driver->Renderer().Meshes().Size(), 0u);
+
+    MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    auto shared = Cube(true);
+    for (int i = 0; i < 5; ++i) {
+        MakeBox("box", {float(i) - 2.0f, 0.0f, 0.0f}, Vec3(0.5f),
+                Colored(Shaders::Plain, {1, 0, 0, 1}), shared);
+    }
+    MakeBox("own", {0.0f, 2.0f, 0.0f}, Vec3(0.5f), Colored(Shaders::Plain, {1, 0, 0, 1}));
+    Render();
+    EXPECT_EQ(driver->Renderer().Meshes().Size(), 2u);
+    Render();
+    EXPECT_EQ(driver->Renderer().Meshes().Size(), 2u);
+
+    EngineCore::Reset();
+    Camera::SetMain(nullptr);
+    shared.reset();
+    runFrames(240);
+    EXPECT_EQ(driver->Renderer().Meshes().Size(), 0u);
+}
+
+TEST_F(WindowRender, ImageAnchoredBottomLeftDrawsThereWithItsFill) {
+    SceneObject& canvas = MakeCanvas();
+    // 540 x 960 is half the reference size: 200 x 100 canvas units are 100 x 50 pixels.
+    SceneObject& full = MakeWidget(canvas, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+    full.Add<Image>().color = {1, 0, 1, 1};
+    SceneObject& half = MakeWidget(canvas, {0, 1}, {0, 1}, {0, 0}, {200, 100});
+    Image& halfImage = half.Add<Image>();
+    halfImage.color = {0, 0, 1, 1};
+    halfImage.SetFillAmount(0.5f);
+
+    const FrameImage image = Render();
+    EXPECT_TRUE(Near(image.At(5, 5), {1, 0, 1, 1})) << image.At(5, 5);
+    EXPECT_TRUE(Near(image.At(95, 45), {1, 0, 1, 1})) << image.At(95, 45);
+    EXPECT_TRUE(White(image.At(105, 25)));
+    EXPECT_TRUE(White(image.At(50, 55)));
+    EXPECT_TRUE(Blueish(image.At(25, height - 25))) << image.At(25, height - 25);
+    EXPECT_TRUE(White(image.At(75, height - 25))) << image.At(75, height - 25);
+}
+
+TEST_F(WindowRender, ImageTurnsCounterClockwiseAboutItsPivot) {
+    SceneObject& canvas = MakeCanvas();
+    // A bar from the centre to the right, turned 90 degrees about its left end.
+    SceneObject& bar = MakeWidget(canvas, {0.5f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {300, 40});
+    bar.Add<Image>().color = {1, 0, 0, 1};
+    bar.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+
+    const FrameImage image = Render();
+    EXPECT_TRUE(Reddish(image.At(cx, cy + 100))) << image.At(cx, cy + 100);
+    EXPECT_TRUE(White(image.At(cx + 100, cy)));
+    EXPECT_TRUE(White(image.At(cx, cy - 100)));
+}
+
+TEST_F(WindowRender, RoundedCornersAndSpriteRowsFromTheTop) {
+    SpriteImage sprite;
+    sprite.width = 1;
+    sprite.height = 2;
+    sprite.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    Sprites::Register("window_test_rows", sprite);
+
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& panel = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {400, 200});
+    Image& rounded = panel.Add<Image>();
+    rounded.color = {0, 0, 1, 1};
+    rounded.cornerRadius = 60.0f;
+    SceneObject& rows = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {200, 400});
+    rows.Add<Image>().sprite = "window_test_rows";
+
+    const FrameImage image = Render();
+    // The panel spans x 170..370, y 580..680 in pixels, with a 30-pixel corner radius.
+    EXPECT_TRUE(Blueish(image.At(cx, 630)));
+    EXPECT_TRUE(White(image.At(172, 582))) << image.At(172, 582);
+    EXPECT_TRUE(Blueish(image.At(172, 630)));
+    // The sprite's first row is its top.
+    EXPECT_TRUE(Reddish(image.At(cx, cy - 150 + 90))) << image.At(cx, cy - 150 + 90);
+    EXPECT_TRUE(Blueish(image.At(cx, cy - 150 - 90))) << image.At(cx, cy - 150 - 90);
+}
+
+TEST_F(WindowRender, TextInksInsideItsRectByAlignment) {
+    const struct {
+        TextAlign align;
+        const char* name;
+    } cases[] = {{TextAlign::Left, "left"}, {TextAlign::Center, "center"}, {TextAlign::Right, "right"}};
+    for (const auto& c : cases) {
+        EngineCore::Reset();
+        SceneObject& canvas = MakeCanvas();
+        // 800 x 200 canvas units: pixels x 70..470, y 430..530.
+        SceneObject& label = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+        Text& text = label.Add<Text>();
+        text.text = "Hue 42";
+        text.fontSize = 100.0f;
+        text.bold = true;
+        text.align = c.align;
+        text.color = {0, 0, 0, 1};
+
+        const Ink ink = InkOf(Render());
+        ASSERT_GT(ink.count, 500) << c.name;
+        EXPECT_GE(ink.minX, 70) << c.name;
+        EXPECT_LE(ink.maxX, 470) << c.name;
+        EXPECT_GE(ink.minY, 430) << c.name;
+        EXPECT_LE(ink.maxY, 530) << c.name;
+        const int inkCentre = (ink.minX + ink.maxX) / 2;
+        if (c.align == TextAlign::Left) {
+            EXPECT_LT(ink.minX, 90) << c.name;
+        } else if (c.align == TextAlign::Right) {
+            EXPECT_GT(ink.maxX, 450) << c.name;
+        } else {
+            EXPECT_NEAR(inkCentre, cx, 6) << c.name;
+        }
+    }
+}
+
+TEST_F(WindowRender, HiddenTextAndTransparentTextDrawNothing) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& a = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 200});
+    Text& faded = a.Add<Text>();
+    faded.text = "faded";
+    faded.color = {0, 0, 0, 0};
+    SceneObject& b = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {800, 200});
+    b.Add<Text>().text = "hidden";
+    b.SetActive(false);
+
+    EXPECT_EQ(InkOf(Render()).count, 0);
+}
+
+TEST_F(WindowRender, ScreenshotIsAPngOfTheWindowTopRowFirst) {
+    SceneObject& canvas = MakeCanvas();
+    MakeWidget(canvas, {0, 1}, {0, 1}, {0, 0}, {200, 100}).Add<Image>().color = {1, 0, 0, 1};
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("hueroll_window_" + std::to_string(getpid()) + ".png"))
+                                 .string();
+    TestSession session(3);
+    EXPECT_EQ(driver->Run(session, path), 0);
+    EXPECT_EQ(session.frames, 3);
+
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (size_t(y) * size_t(w) + size_t(x)) * 4;
+        return glm::u8vec4(p[0], p[1], p[2], p[3]);
+    };
+    // Red sits in the top-left corner, which is the PNG's first rows.
+    EXPECT_TRUE(Reddish(at(10, 10))) << at(10, 10);
+    EXPECT_FALSE(Reddish(at(10, h - 10))) << at(10, h - 10);
+    stbi_image_free(pixels);
+    std::filesystem::remove(path);
+}
+
+TEST_F(WindowRender, UnwritableScreenshotPathFails) {
+    TestSession session(1);
+    EXPECT_EQ(driver->Run(session, "/nonexistent-dir/shot.png"), 1);
+}
