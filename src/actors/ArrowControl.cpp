@@ -110,7 +110,9 @@ Vec3 ArrowControl::GetDirect() const {
     return {0.0f, 0.0f, 1.0f};
 }
 
-void ArrowControl::SetArrow(ArrowUnit* arrow) { listArrowDisable.push_back(arrow); }
+void ArrowControl::SetArrow(ArrowUnit* arrow) {
+    listArrowDisable.push_back(arrow);
+}
 
 void ArrowControl::OnFrame() {
     // Whatever lies under the pointer: a press on an on-screen control turns the arrow too.

@@ -12,6 +12,9 @@ class ArrowUnit;
 class ArrowControl : public Behaviour {
 public:
     const char* ClassName() const override { return "ArrowControl"; }
+    // Before the screens (0): the home screen's start tap switches the state to Ingame within
+    // its own handler, and that tap must not also swing the first arrow.
+    int ExecutionOrder() const override { return -10; }
     void OnCreate() override;
     void OnFrame() override;
 

@@ -5,7 +5,8 @@
 
 void ArrowUnit::OnFirstFrame() {
     road->SetLocalScale({GameDefine::roadDistance, GameDefine::roadTall, GameDefine::roadWidth});
-    road->SetLocalPosition({-(GameDefine::roadWidth + GameDefine::roadDistance) / 2.0f, 0.0f, 0.0f});
+    road->SetLocalPosition(
+        {-(GameDefine::roadWidth + GameDefine::roadDistance) / 2.0f, 0.0f, 0.0f});
 }
 
 void ArrowUnit::StartRotate(Vec3 from, Vec3 to) {

@@ -43,4 +43,6 @@ SceneObject* BoomControl::GetBoom() {
     return boom;
 }
 
-void BoomControl::SetBoom(SceneObject* boom) { listBoom.push_back(boom); }
+void BoomControl::SetBoom(SceneObject* boom) {
+    listBoom.push_back(boom);
+}

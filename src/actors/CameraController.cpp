@@ -26,11 +26,15 @@ void CameraController::OnFrame() {
     GetTransform().SetPosition(Lerp(GetTransform().Position(), target, speed * Time::Step()));
 }
 
-void CameraController::NewTarget(Vec3 newTarget) { target = newTarget + direct; }
+void CameraController::NewTarget(Vec3 newTarget) {
+    target = newTarget + direct;
+}
 
 void CameraController::zoom() {
     Camera::Main()->orthographicSize = 13.0f;
     CallLater("ZoomOut", 0.2f);
 }
 
-void CameraController::ZoomOut() { Camera::Main()->orthographicSize = 16.5f; }
+void CameraController::ZoomOut() {
+    Camera::Main()->orthographicSize = 16.5f;
+}

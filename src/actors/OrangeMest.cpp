@@ -57,4 +57,6 @@ Routine OrangeMest::WaitReturn() {
     SetBoom();
 }
 
-void OrangeMest::SetBoom() { MainObjControl::Instant()->boomControl->SetBoom(&Owner()); }
+void OrangeMest::SetBoom() {
+    MainObjControl::Instant()->boomControl->SetBoom(&Owner());
+}

@@ -45,9 +45,13 @@ void PlayerControl::OnCreate() {
     CheckMesh();
 }
 
-void PlayerControl::OnFrame() { CheckMesh(); }
+void PlayerControl::OnFrame() {
+    CheckMesh();
+}
 
-void PlayerControl::Run() { StartRoutine(Go()); }
+void PlayerControl::Run() {
+    StartRoutine(Go());
+}
 
 void PlayerControl::IncreaseSpeed() {
     if (speed < maxSpeed) {
@@ -183,7 +187,7 @@ Routine PlayerControl::GoDie() {
 
 void PlayerControl::CheckMesh() {
     // The store is the only truth: up to seven reads a frame, no caching.
-    const std::shared_ptr<const Mesh> PlayerControl::* const meshes[] = {
+    const std::shared_ptr<const Mesh> PlayerControl::*const meshes[] = {
         &PlayerControl::newMeshCube,   &PlayerControl::newMeshCapsule,
         &PlayerControl::newMeshSphere, &PlayerControl::newMeshSpike,
         &PlayerControl::newMeshThorus, &PlayerControl::newMeshCylinder,

@@ -3,7 +3,9 @@
 #include "platform/App.h"
 
 namespace {
-bool IsBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+bool IsBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
 
 bool IsBackgroundEvent(const SDL_Event& event) {
     return event.type == SDL_APP_WILLENTERBACKGROUND ||

@@ -14,7 +14,7 @@ class EventPump {
 public:
     enum class Outcome { Continue, Background };
 
-    // Sets SDL's hints on touch input; before the video subsystem starts.
+    // SDL's hints for touches and the phone's back key; before the video subsystem starts.
     static void PrepareHints();
 
     // Clears the per-frame flags, then reads events until the queue is empty or the app goes to

@@ -13,7 +13,9 @@ namespace {
 // Meshes whose objects are gone are let go this often.
 constexpr int64_t sweepFrames = 120;
 
-bool Background(int queue) { return queue <= -100; }
+bool Background(int queue) {
+    return queue <= -100;
+}
 
 void SetColor(GLint location, Color c) {
     if (location >= 0) {
@@ -79,7 +81,6 @@ void GlRenderer::Render(Vec2 screen, const InputField* editing) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera != nullptr && camera->Owner().ActiveInHierarchy() && screen.y > 0.0f) {
-        camera->aspect = screen.x / screen.y;
         DrawScene(*camera, screen);
     }
     ui->Render(screen, editing);
@@ -126,8 +127,8 @@ void GlRenderer::Collect(const glm::mat4& view) {
         item.model = object->GetTransform().LocalToWorld();
         item.kind = KindOf(*material);
         item.queue = renderer->queue;
-        item.transparent = item.kind == Kind::Glass ||
-                           (item.kind != Kind::VertexColor && material->GetColor("_Color").a < 1.0f);
+        item.transparent = item.kind == Kind::Glass || (item.kind != Kind::VertexColor &&
+                                                        material->GetColor("_Color").a < 1.0f);
         item.depth = (view * item.model[3]).z;
         item.order = order++;
         items.push_back(item);
@@ -149,7 +150,8 @@ void GlRenderer::Collect(const glm::mat4& view) {
 void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
     Collect(View(camera));
     const glm::mat4 viewProjection = ViewProjection(camera, screen);
-    const Vec3 viewDir = glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
+    const Vec3 viewDir =
+        glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

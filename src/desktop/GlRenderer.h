@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-class InputField;
-
 class GlRenderer {
 public:
     // Needs the GLES 3.0 context current; nullptr with the shader log in `error`.
@@ -32,7 +30,6 @@ public:
     static glm::mat4 View(const Camera& camera);
 
     const MeshCache& Meshes() const { return meshes; }
-    const UiRenderer& Ui() const { return *ui; }
 
 private:
     enum class Kind { Plain, Ball, Glass, VertexColor };

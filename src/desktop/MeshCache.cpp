@@ -75,8 +75,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         // Flat normals: every triangle gets its own three vertices.
         for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
             const uint32_t* tri = &mesh.triangles[t];
-            const Vec3 n = FaceNormal(mesh.vertices[tri[0]], mesh.vertices[tri[1]],
-                                      mesh.vertices[tri[2]]);
+            const Vec3 n =
+                FaceNormal(mesh.vertices[tri[0]], mesh.vertices[tri[1]], mesh.vertices[tri[2]]);
             for (int k = 0; k < 3; ++k) {
                 PushVertex(vertexData, mesh.vertices[tri[k]], n, colorOf(tri[k]));
                 indexData.push_back(uint32_t(t) + uint32_t(k));
@@ -89,8 +89,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glGenBuffers(1, &gpu.indexBuffer);
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexData.size() * sizeof(float)),
-                 vertexData.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexData.size() * sizeof(float)), vertexData.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexData.size() * sizeof(uint32_t)),
                  indexData.data(), GL_STATIC_DRAW);

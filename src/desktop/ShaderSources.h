@@ -23,18 +23,18 @@ void main() {
 
 // Shared by the lit shaders: the normal turned toward the camera, so a face lights the same
 // whichever way its triangles wind.
-#define HUEROLL_LIGHT_COMMON                                                                      \
-    "precision mediump float;\n"                                                                  \
-    "in vec3 vObjectNormal;\n"                                                                    \
-    "in vec3 vWorldNormal;\n"                                                                     \
-    "in vec4 vColor;\n"                                                                           \
-    "uniform vec3 uViewDir;\n"                                                                    \
-    "uniform vec4 uColor;\n"                                                                      \
-    "out vec4 fragColor;\n"                                                                       \
-    "const vec3 lightDir = vec3(-0.38, 0.86, -0.34);\n"                                           \
-    "vec3 FacingNormal() {\n"                                                                     \
-    "    vec3 n = normalize(vWorldNormal);\n"                                                     \
-    "    return dot(n, uViewDir) > 0.0 ? -n : n;\n"                                               \
+#define HUEROLL_LIGHT_COMMON                                                                       \
+    "precision mediump float;\n"                                                                   \
+    "in vec3 vObjectNormal;\n"                                                                     \
+    "in vec3 vWorldNormal;\n"                                                                      \
+    "in vec4 vColor;\n"                                                                            \
+    "uniform vec3 uViewDir;\n"                                                                     \
+    "uniform vec4 uColor;\n"                                                                       \
+    "out vec4 fragColor;\n"                                                                        \
+    "const vec3 lightDir = vec3(-0.25, 0.85, -0.55);\n"                                            \
+    "vec3 FacingNormal() {\n"                                                                      \
+    "    vec3 n = normalize(vWorldNormal);\n"                                                      \
+    "    return dot(n, uViewDir) > 0.0 ? -n : n;\n"                                                \
     "}\n"
 
 inline constexpr const char* plainFragment = "#version 300 es\n" HUEROLL_LIGHT_COMMON R"(

@@ -24,6 +24,24 @@ TTF_Font* OpenFirst(std::initializer_list<const char*> paths) {
     return nullptr;
 }
 
+// Lines break only between words: a word wider than the rectangle makes the text overflow it
+// instead of being cut in two.
+bool WordsFit(TTF_Font* font, std::string_view text, int width) {
+    std::string word;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        word.assign(text.substr(start, end - start));
+        int w = 0;
+        int h = 0;
+        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0 && w > width) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 int WrappedAlign(TextAlign align) {
     switch (align) {
     case TextAlign::Left:
@@ -85,8 +103,8 @@ const TextCache::Rendered* TextCache::Get(const Key& key) {
     if (!Render(key, rendered)) {
         return nullptr;
     }
-    entries.push_back(
-        {std::string(key.text), key.pixelSize, key.bold, key.wrapWidth, key.align, rendered, frame});
+    entries.push_back({std::string(key.text), key.pixelSize, key.bold, key.wrapWidth, key.align,
+                       rendered, frame});
     return &entries.back().rendered;
 }
 
@@ -97,12 +115,14 @@ bool TextCache::Render(const Key& key, Rendered& out) {
     }
     TTF_SetFontSize(font, key.pixelSize);
     TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
+    const int wrapWidth =
+        key.wrapWidth > 0 && WordsFit(font, key.text, key.wrapWidth) ? key.wrapWidth : 0;
     // The string view is not terminated; SDL_ttf wants a C string.
     staging.assign(key.text.begin(), key.text.end());
     staging.push_back('\0');
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(
-        font, reinterpret_cast<const char*>(staging.data()), white, Uint32(key.wrapWidth));
+        font, reinterpret_cast<const char*>(staging.data()), white, Uint32(wrapWidth));
     if (glyphs == nullptr) {
         return false;
     }

@@ -39,7 +39,6 @@ public:
     const Rendered* Get(const Key& key);
     // Once a frame: entries unused for `unusedFrames` frames are freed.
     void EndFrame();
-    size_t Size() const { return entries.size(); }
 
     static constexpr int64_t unusedFrames = 120;
 

@@ -8,16 +8,9 @@
 #include <cmath>
 
 namespace {
-bool HasCanvasAbove(const SceneObject& object) {
-    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
-        if (t->Owner().Get<Canvas>() != nullptr) {
-            return true;
-        }
-    }
-    return false;
+Vec2 Size(const RectTransform::ScreenRect& rect) {
+    return rect.max - rect.min;
 }
-
-Vec2 Size(const RectTransform::ScreenRect& rect) { return rect.max - rect.min; }
 } // namespace
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
@@ -79,7 +72,8 @@ void UiRenderer::CollectCanvases() {
     canvases.clear();
     for (const auto& object : EngineCore::Get().AllObjects()) {
         const Canvas* canvas = object->Get<Canvas>();
-        if (canvas != nullptr && object->ActiveInHierarchy() && !HasCanvasAbove(*object)) {
+        // A canvas inside another is a root of its own, drawn in its own sort order.
+        if (canvas != nullptr && object->ActiveInHierarchy()) {
             canvases.push_back(canvas);
         }
     }
@@ -100,14 +94,12 @@ void UiRenderer::DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 sc
     }
     const bool isRoot = &node == &canvas.Owner();
     if (!isRoot && node.Get<Canvas>() != nullptr) {
-        // A nested canvas is drawn in its own sort order.
         return;
     }
-    if (!isRoot) {
+    // Scales compound through rectangles only, as the layout does.
+    if (const RectTransform* rt = isRoot ? nullptr : node.Get<RectTransform>()) {
         const Vec3 local = node.GetTransform().LocalScale();
         scale *= Vec2(local.x, local.y);
-    }
-    if (const RectTransform* rt = node.Get<RectTransform>(); rt && !isRoot) {
         const RectTransform::ScreenRect rect = rt->Layout(screenSize);
         const float canvasScale = canvas.ScaleFactor(screenSize);
         if (const Image* image = node.Get<Image>()) {
@@ -161,9 +153,8 @@ void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, Text
     if (rendered == nullptr) {
         return;
     }
-    const Vec2 size =
-        Vec2(float(rendered->width), float(rendered->height)) * (pixelSize / float(key.pixelSize)) *
-        scale;
+    const Vec2 size = Vec2(float(rendered->width), float(rendered->height)) *
+                      (pixelSize / float(key.pixelSize)) * scale;
     const Vec2 centre = (rect.min + rect.max) * 0.5f;
     float left = centre.x - size.x * 0.5f;
     if (align == TextAlign::Left) {

@@ -21,7 +21,6 @@ public:
 
     // `screen`: drawable pixels; `editing`: the input field taking keys, if any (gets a caret).
     void Render(Vec2 screen, const InputField* editing);
-    const TextCache& Texts() const { return texts; }
 
 private:
     UiRenderer() = default;
@@ -38,8 +37,7 @@ private:
     void DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit);
     void DrawText(std::string_view text, float fontSize, bool bold, TextAlign align, Color color,
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
-    void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect,
-                        Vec2 scale);
+    void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
     void DrawQuad(const Quad& quad);
 
     GlProgram program;

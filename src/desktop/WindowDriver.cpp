@@ -19,9 +19,26 @@ bool IsWindowless(const char* driver) {
     if (driver == nullptr) {
         return true;
     }
-    const bool windowless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const bool windowless =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     return windowless && (requested == nullptr || std::strcmp(requested, driver) != 0);
+}
+
+// Desktop Linux without DISPLAY or WAYLAND_DISPLAY has no display to open; asking SDL would
+// only add the display libraries' own complaints to the one line the caller prints. An explicit
+// SDL_VIDEODRIVER (kmsdrm on a console, say) is always tried.
+const char* MissingDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+#endif
+    return nullptr;
 }
 
 float NominalStep() {
@@ -31,6 +48,10 @@ float NominalStep() {
 } // namespace
 
 std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, std::string& error) {
+    if (const char* missing = MissingDisplay()) {
+        error = missing;
+        return nullptr;
+    }
     EventPump::PrepareHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
@@ -52,7 +73,9 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, s
     }
     driver->frequency = SDL_GetPerformanceFrequency();
     driver->hooks.pollEvents = [d = driver.get()] { d->PollEvents(*d->session); };
-    driver->hooks.render = [d = driver.get()] { d->renderer->Render(d->DrawableSize(), d->pump.Editing()); };
+    driver->hooks.render = [d = driver.get()] {
+        d->renderer->Render(d->DrawableSize(), d->pump.Editing());
+    };
     App::SetUrlOpener([](std::string_view url) { SDL_OpenURL(std::string(url).c_str()); });
     return driver;
 }
@@ -149,7 +172,9 @@ Vec2 WindowDriver::DrawableSize() const {
     return {float(w), float(h)};
 }
 
-double WindowDriver::Seconds(uint64_t counts) const { return double(counts) / double(frequency); }
+double WindowDriver::Seconds(uint64_t counts) const {
+    return double(counts) / double(frequency);
+}
 
 void WindowDriver::Frame(FrameSession& frameSession) {
     session = &frameSession;
@@ -215,7 +240,7 @@ void WindowDriver::Present() {
     for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline;
          now = SDL_GetPerformanceCounter()) {
         const double remainingMs = Seconds(deadline - now) * 1000.0;
-        if (remainingMs > 2.0) {
+        if (remainingMs > 1.5) {
             SDL_Delay(Uint32(remainingMs - 1.0));
         }
     }

@@ -38,14 +38,27 @@ Material& MeshRenderer::GetMaterial() {
     return *sharedMaterial;
 }
 
-const Material* MeshRenderer::DrawMaterial() const { return sharedMaterial.get(); }
+const Material* MeshRenderer::DrawMaterial() const {
+    return sharedMaterial.get();
+}
 
 namespace {
 Camera* mainCamera = nullptr;
 }
 
-Camera* Camera::Main() { return mainCamera; }
-void Camera::SetMain(Camera* camera) { mainCamera = camera; }
+Camera::~Camera() {
+    // A destroyed main camera must not be drawn or read.
+    if (mainCamera == this) {
+        mainCamera = nullptr;
+    }
+}
+
+Camera* Camera::Main() {
+    return mainCamera;
+}
+void Camera::SetMain(Camera* camera) {
+    mainCamera = camera;
+}
 
 void Camera::ScreenRay(Vec2 pixel, Vec2 screen, Vec3& origin, Vec3& direction) const {
     const Transform& t = GetTransform();

@@ -77,6 +77,7 @@ public:
     float farClip = 400.0f;
     Color background{0.9f, 0.9f, 0.95f, 1.0f};
 
+    ~Camera() override;
     static Camera* Main();
     static void SetMain(Camera* camera);
     // Ray from the camera through a window pixel (origin bottom left).

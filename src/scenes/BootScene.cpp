@@ -29,7 +29,7 @@ namespace {
 const Color kSlate{0.20f, 0.24f, 0.32f, 1.0f};
 const Color kMuted{0.40f, 0.45f, 0.55f, 1.0f};
 const Color kCard{1.0f, 1.0f, 1.0f, 0.96f};
-const Color kTrack{0.86f, 0.88f, 0.93f, 1.0f};
+const Color kTrack{0.80f, 0.83f, 0.90f, 1.0f};
 const Color kMint{0.58f, 0.86f, 0.76f, 1.0f};
 const Color kPeach{1.0f, 0.77f, 0.64f, 1.0f};
 const Color kLavender{0.76f, 0.71f, 0.95f, 1.0f};
@@ -119,9 +119,14 @@ SceneObject& IconButton(const std::string& name, SceneObject& parent, Vec2 ancho
     return o;
 }
 
-void Caption(SceneObject& button, const std::string& text) {
-    TextWidget(button.name + "Caption", button, kCentre,
-               Vec2(0.0f, -button.Get<RectTransform>()->sizeDelta.y * 0.5f - 45.0f),
+// A label under a row of buttons whose largest is `rowDiameter` across, so the labels line up.
+// The icon picture that IconButton puts on its first child.
+Image& IconOf(SceneObject& button) {
+    return *button.GetTransform().Children().front()->Owner().Get<Image>();
+}
+
+void Caption(SceneObject& button, const std::string& text, float rowDiameter) {
+    TextWidget(button.name + "Caption", button, kCentre, Vec2(0.0f, -rowDiameter * 0.5f - 45.0f),
                Vec2(300.0f, 60.0f), text, 40.0f, kSlate);
 }
 
@@ -174,7 +179,7 @@ SceneObject& CoinPopup(const std::string& name, SceneObject& hud, const std::str
 }
 
 Text& TierPopup(const std::string& name, SceneObject& hud, const std::string& text, Color color) {
-    Text& label = TextWidget(name, hud, kTop, Vec2(330.0f, -250.0f), Vec2(260.0f, 140.0f), text,
+    Text& label = TextWidget(name, hud, kTop, Vec2(-330.0f, -250.0f), Vec2(260.0f, 140.0f), text,
                              110.0f, color);
     label.Owner().SetActive(false);
     return label;
@@ -189,7 +194,8 @@ InGameScript& BuildHud(SceneObject& root) {
     // The score grows from its run size at the top to full size on the game-over screen.
     script.scoreDuration = 0.5f;
     script.from = Vec2(0.0f, 700.0f);
-    script.to = Vec2(0.0f, 360.0f);
+    // Below the speed text and the bar, which stay on show at the game over.
+    script.to = Vec2(0.0f, 280.0f);
     script.fromScale = Vec3(0.6f, 0.6f, 1.0f);
     SceneObject& score = Widget("Score", hud, kCentre, script.from, Vec2(900.0f, 320.0f));
     score.GetTransform().SetLocalScale(script.fromScale);
@@ -222,10 +228,10 @@ InGameScript& BuildHud(SceneObject& root) {
 SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Vec2 size,
                    const std::string& title, StartGameScript& script, const char* close) {
     SceneObject& panel = Widget(name, home, kCentre, position, size);
+    // A plain rectangle with rounded corners keeps its corners round at any size.
     auto& card = panel.Add<Image>();
-    card.sprite = "panel";
     card.color = kCard;
-    card.cornerRadius = 48.0f;
+    card.cornerRadius = 56.0f;
     TextWidget(name + "Title", panel, kTop, Vec2(0.0f, -110.0f), Vec2(800.0f, 120.0f), title, 90.0f,
                kSlate);
     IconButton(name + "Close", panel, kTopRight, Vec2(-90.0f, -90.0f),
@@ -244,33 +250,46 @@ void FillBar(SceneObject& panel, const std::string& name, float y, int32_t maxim
     bar.mask->SetFillAmount(0.0f);
 }
 
+// Row i of the challenge panel: its goal, its reward below, and its check mark at the right.
+float ChallengeRowY(int i) {
+    return -270.0f - 200.0f * float(i);
+}
+
 void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
     SceneObject& panel = Panel("Challenge", home, Vec2(0.0f, 40.0f), Vec2(960.0f, 1560.0f),
                                "CHALLENGES", script, "CloseChallenge");
     script.Challenge = &panel;
-    const char* rows[] = {
-        "Reach a best score of 10 - 50 coins",
-        "Reach a best score of 50 - 5000 coins",
-        "Reach a best score of 100 - 10000 coins",
-        "Finish 10 runs - 50 coins",
-        "Finish 100 runs - 1000 coins",
-        "Finish 200 runs - 5000 coins",
+    struct Row {
+        const char* goal;
+        const char* reward;
+    };
+    const Row rows[] = {
+        {"Reach a best score of 10", "50 coins"},
+        {"Reach a best score of 50", "5000 coins"},
+        {"Reach a best score of 100", "10000 coins"},
+        {"Finish 10 runs", "50 coins"},
+        {"Finish 100 runs", "1000 coins"},
+        {"Finish 200 runs", "5000 coins"},
     };
     SceneObject** marks[] = {&script.checksymbol1, &script.checksymbol2, &script.checksymbol3,
                              &script.checksymbol4, &script.checksymbol5, &script.checksymbol6};
     for (int i = 0; i < 6; ++i) {
-        const float y = -260.0f - 190.0f * float(i);
+        const float y = ChallengeRowY(i);
         const std::string n = std::to_string(i + 1);
-        Label(Widget("ChallengeRow" + n, panel, kTop, Vec2(-60.0f, y), Vec2(760.0f, 80.0f)),
-              rows[i], 44.0f, kSlate, false, TextAlign::Left);
-        SceneObject& mark = Widget("checksymbol" + n, panel, kTop, Vec2(400.0f, y), Vec2(84.0f));
+        Label(Widget("ChallengeRow" + n, panel, kTop, Vec2(-40.0f, y), Vec2(760.0f, 64.0f)),
+              rows[i].goal, 46.0f, kSlate, true, TextAlign::Left);
+        Label(Widget("ChallengeReward" + n, panel, kTop, Vec2(-40.0f, y - 56.0f),
+                     Vec2(760.0f, 50.0f)),
+              rows[i].reward, 38.0f, kGold, false, TextAlign::Left);
+        SceneObject& mark =
+            Widget("checksymbol" + n, panel, kTop, Vec2(390.0f, y - 28.0f), Vec2(90.0f));
         Picture(mark, "icon_check", kMint);
         mark.SetActive(false);
         *marks[i] = &mark;
     }
-    FillBar<ProgressBar3>(panel, "ProgressBar3", -260.0f - 190.0f * 1 - 70.0f, 50);
-    FillBar<ProgressBar>(panel, "ProgressBar", -260.0f - 190.0f * 2 - 70.0f, 100);
-    FillBar<ProgressBar2>(panel, "ProgressBar2", -260.0f - 190.0f * 5 - 70.0f, 200);
+    FillBar<ProgressBar3>(panel, "ProgressBar3", ChallengeRowY(1) - 110.0f, 50);
+    FillBar<ProgressBar>(panel, "ProgressBar", ChallengeRowY(2) - 110.0f, 100);
+    FillBar<ProgressBar2>(panel, "ProgressBar2", ChallengeRowY(5) - 110.0f, 200);
 }
 
 void BuildSkinPanel(SceneObject& home, StartGameScript& script) {
@@ -308,7 +327,7 @@ void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
             script.Helps = &button;
         }
         if (i == 4) {
-            script.soundImage = button.GetTransform().Children().front()->Owner().Get<Image>();
+            script.soundImage = &IconOf(button);
         }
     }
 }
@@ -320,7 +339,7 @@ StartGameScript& BuildHome(SceneObject& root) {
     script.SoundOffTexture = "icon_sound_off";
 
     script.Name1 = &TextWidget("Name1", home, kTop, Vec2(0.0f, -330.0f), Vec2(1000.0f, 240.0f),
-                               "HUEROLL", 200.0f, kSlate)
+                               "HUEROLL", 180.0f, kSlate)
                         .Owner();
     script.Name2 = &TextWidget("Name2", home, kTop, Vec2(0.0f, -470.0f), Vec2(1000.0f, 80.0f),
                                "MATCH THE GLASS", 52.0f, kMuted)
@@ -352,7 +371,7 @@ StartGameScript& BuildHome(SceneObject& root) {
 LostScript& BuildGameOver(SceneObject& root) {
     SceneObject& screen = Screen("GameOverScreen", root.GetTransform(), 30);
     auto& script = screen.Add<LostScript>();
-    script.bestText = &TextWidget("bestText", screen, kCentre, Vec2(0.0f, 150.0f),
+    script.bestText = &TextWidget("bestText", screen, kCentre, Vec2(0.0f, 40.0f),
                                   Vec2(1000.0f, 110.0f), "Highscore - 0", 76.0f, kSlate);
     script.tap = &TextWidget("tap", screen, kCentre, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f),
                              "TAP TO TRY AGAIN", 70.0f, kSlate)
@@ -364,14 +383,14 @@ LostScript& BuildGameOver(SceneObject& root) {
     script.buttonPanel = &panel;
     Caption(IconButton("HomeButton", panel, kCentre, Vec2(-260.0f, 0.0f),
                        {170.0f, kSky, "icon_home"}, script, "HomeButton"),
-            "HOME");
+            "HOME", 210.0f);
     SceneObject& again = IconButton("AgainBut", panel, kCentre, Vec2(0.0f),
                                     {210.0f, kMint, "icon_continue"}, script, "ShowRewardedAd");
-    Caption(again, "CONTINUE");
+    Caption(again, "CONTINUE", 210.0f);
     script.AgainBut = &again;
     Caption(IconButton("RateButton", panel, kCentre, Vec2(260.0f, 0.0f),
                        {170.0f, kLemon, "icon_rate"}, script, "RateClick"),
-            "RATE");
+            "RATE", 210.0f);
     return script;
 }
 
@@ -385,13 +404,13 @@ PauseScript& BuildPause(SceneObject& root) {
                150.0f, kSlate);
     Caption(IconButton("HomeButton", screen, kCentre, Vec2(-280.0f, 0.0f),
                        {170.0f, kSky, "icon_home"}, script, "GoHome"),
-            "HOME");
+            "HOME", 230.0f);
     Caption(IconButton("ResumeButton", screen, kCentre, Vec2(0.0f), {230.0f, kMint, "icon_resume"},
                        script, "UnPause"),
-            "RESUME");
+            "RESUME", 230.0f);
     Caption(IconButton("RestartButton", screen, kCentre, Vec2(280.0f, 0.0f),
                        {170.0f, kPeach, "icon_restart"}, script, "Restart"),
-            "RESTART");
+            "RESTART", 230.0f);
     return script;
 }
 

@@ -124,7 +124,8 @@ Template ShatterTemplate() {
         o.GetTransform().SetLocalScale(Tune::shatterScale);
         OrangeMest& effect = o.Add<OrangeMest>();
         for (int i = 0; i < 12; ++i) {
-            SceneObject& piece = MeshObject("piece", &o.GetTransform(), Meshes::ShatterPiece(), mat);
+            SceneObject& piece =
+                MeshObject("piece", &o.GetTransform(), Meshes::ShatterPiece(), mat);
             piece.GetTransform().SetLocalScale(Vec3(0.0f));
             effect.listTrans.push_back(&piece.GetTransform());
         }

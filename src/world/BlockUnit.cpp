@@ -2,7 +2,9 @@
 
 #include "platform/Rendering.h"
 
-void BlockUnit::OnCreate() { mat = &Owner().Get<MeshRenderer>()->GetMaterial(); }
+void BlockUnit::OnCreate() {
+    mat = &Owner().Get<MeshRenderer>()->GetMaterial();
+}
 
 void BlockUnit::SetColor(bool isType1) {
     if (isType1) {

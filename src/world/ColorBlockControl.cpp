@@ -10,7 +10,9 @@ BlockUnit* ColorBlockControl::GetBlock(Vec3 pos, bool isType1, bool isLeft, bool
     return unit;
 }
 
-void ColorBlockControl::SetBlock(BlockUnit* unit) { listBlock.push_back(unit); }
+void ColorBlockControl::SetBlock(BlockUnit* unit) {
+    listBlock.push_back(unit);
+}
 
 BlockUnit* ColorBlockControl::GetBlock() {
     if (listBlock.empty()) {

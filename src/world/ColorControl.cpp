@@ -2,9 +2,13 @@
 
 #include "platform/Random.h"
 
-void ColorControl::OnFirstFrame() { count = Random::Range(0, int(data.size())); }
+void ColorControl::OnFirstFrame() {
+    count = Random::Range(0, int(data.size()));
+}
 
-ColorData ColorControl::GetColorData(int index) const { return data[size_t(index)]; }
+ColorData ColorControl::GetColorData(int index) const {
+    return data[size_t(index)];
+}
 
 ColorData ColorControl::GetRandColorData() {
     const ColorData entry = GetNextColorData();

@@ -2,4 +2,6 @@
 
 #include "platform/Random.h"
 
-float GameDefine::roadRandSize() { return Random::Range(9.5f, 18.0f); }
+float GameDefine::roadRandSize() {
+    return Random::Range(9.5f, 18.0f);
+}

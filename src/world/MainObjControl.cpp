@@ -11,4 +11,6 @@ void MainObjControl::OnCreate() {
     main = Ref<MainObjControl>(this);
 }
 
-MainObjControl* MainObjControl::Instant() { return main.Get(); }
+MainObjControl* MainObjControl::Instant() {
+    return main.Get();
+}

@@ -2,6 +2,10 @@
 
 MainState::State MainState::state = MainState::State::Home;
 
-void MainState::SetState(State newState) { state = newState; }
+void MainState::SetState(State newState) {
+    state = newState;
+}
 
-MainState::State MainState::GetState() { return state; }
+MainState::State MainState::GetState() {
+    return state;
+}

@@ -15,9 +15,13 @@ constexpr float hiddenRoadY = -8.0f;
 constexpr float shownBlockY = 2.4f;
 
 // A glass type drawn by coin: true exactly when the draw is strictly above one half.
-bool DrawType() { return Random::Value() > 0.5f; }
+bool DrawType() {
+    return Random::Value() > 0.5f;
+}
 
-Vec3 WithY(Vec3 p, float y) { return {p.x, y, p.z}; }
+Vec3 WithY(Vec3 p, float y) {
+    return {p.x, y, p.z};
+}
 } // namespace
 
 void RoadControl::OnCreate() {
@@ -51,7 +55,18 @@ RoadControl::turn RoadControl::NextTurn(turn current, float v) {
     return v > 0.33f ? turn::left : turn::right;
 }
 
-void RoadControl::RandTurn() { Turn = NextTurn(Turn, Random::Value()); }
+void RoadControl::RandTurn() {
+    Turn = NextTurn(Turn, Random::Value());
+    // The road's start draws two headings in a row, which can turn a sideways run straight
+    // back on itself: a corner whose true road no arrow can show. Such a heading goes forward.
+    const size_t count = listPointActive.size();
+    if (count >= 2) {
+        const float lastStep = listPointActive[count - 1].x - listPointActive[count - 2].x;
+        if ((Turn == turn::left && lastStep > 0.0f) || (Turn == turn::right && lastStep < 0.0f)) {
+            Turn = turn::forward;
+        }
+    }
+}
 
 void RoadControl::AddNewPoint(bool isUp) {
     const float r = GameDefine::roadRandSize();
@@ -81,12 +96,12 @@ void RoadControl::AddNewPoint(bool isUp) {
         SceneObject& bonus = *listBonusActive.back();
         SceneObject& block = listBlock.back()->Owner();
         SceneObject& blockBonus = listBlockBonus.back()->Owner();
-        StartRoutine(EffectControl::Move(road, WithY(road.GetTransform().Position(), 0.0f), 0.4f,
+        StartRoutine(
+            EffectControl::Move(road, WithY(road.GetTransform().Position(), 0.0f), 0.4f, nullptr));
+        StartRoutine(EffectControl::Move(bonus, WithY(bonus.GetTransform().Position(), 0.0f), 0.4f,
                                          nullptr));
-        StartRoutine(EffectControl::Move(bonus, WithY(bonus.GetTransform().Position(), 0.0f),
-                                         0.4f, nullptr));
-        StartRoutine(EffectControl::Move(
-            block, WithY(block.GetTransform().Position(), shownBlockY), 0.6f, nullptr));
+        StartRoutine(EffectControl::Move(block, WithY(block.GetTransform().Position(), shownBlockY),
+                                         0.6f, nullptr));
         StartRoutine(EffectControl::Move(
             blockBonus, WithY(blockBonus.GetTransform().Position(), shownBlockY), 0.6f, nullptr));
         MainObjControl::Instant()->arrowCrt->MoveUpArrow();
@@ -119,8 +134,7 @@ void RoadControl::RemovePoint() {
     listBonusActive.erase(listBonusActive.begin());
 
     BlockUnit* block = listBlockBonus.front();
-    StartRoutine(
-        MoveBlock(block, WithY(block->GetTransform().Position(), hiddenRoadY), 1.0f));
+    StartRoutine(MoveBlock(block, WithY(block->GetTransform().Position(), hiddenRoadY), 1.0f));
     listBlockBonus.erase(listBlockBonus.begin());
 }
 
@@ -176,8 +190,8 @@ void RoadControl::CreateRoadBounus(Vec3 p1, Vec3 p2, Vec3 p3, bool isType1, bool
     listBlockBonus.push_back(PlacePiece(*piece, p2, d, length, isType1, isUp));
 }
 
-BlockUnit* RoadControl::PlacePiece(SceneObject& piece, Vec3 a, Vec3 d, float length,
-                                   bool isType1, bool isUp) {
+BlockUnit* RoadControl::PlacePiece(SceneObject& piece, Vec3 a, Vec3 d, float length, bool isType1,
+                                   bool isUp) {
     const bool alongX = d.x != 0.0f;
     const Vec3 centre =
         a + d * (GameDefine::roadDistance + (length * 0.5f + GameDefine::roadWidth * 0.5f));

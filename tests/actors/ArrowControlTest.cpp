@@ -9,13 +9,17 @@ namespace {
 using State = MainState::State;
 
 // Where an arrow mark with these world Euler angles points (it points toward -X at zero).
-Vec3 DirOf(Vec3 euler) { return QuatFromEuler(euler) * Vec3(-1.0f, 0.0f, 0.0f); }
+Vec3 DirOf(Vec3 euler) {
+    return QuatFromEuler(euler) * Vec3(-1.0f, 0.0f, 0.0f);
+}
 
 Vec3 MarkDirection(const ArrowUnit& unit) {
     return unit.arrow->TransformDirection({-1.0f, 0.0f, 0.0f});
 }
 
-bool Near(Vec3 a, Vec3 b, float tolerance = 1e-4f) { return glm::length(a - b) < tolerance; }
+bool Near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+    return glm::length(a - b) < tolerance;
+}
 
 void Press() {
     EngineCore::Get().Input().pointerPressed = true;
@@ -44,16 +48,58 @@ TEST_F(ArrowControlTest, ChoicePairHoldsTheTwoRoadsLeavingTheCorner) {
         Vec3 side;
         Vec3 bonus;
     };
-    const Vec3 left{0, 0, 0};
-    const Vec3 right{0, 180, 0};
+    const Vec3 left{0.0f, 0.0f, 0.0f};
+    const Vec3 right{0.0f, 180.0f, 0.0f};
     const Case cases[] = {
-        {"straight on toward +x", {0, 0, 14}, {12, 0, 14}, {24, 0, 14}, right, {0, 0, -1}, {0, 0, 1}},
-        {"straight on toward -x", {0, 0, 14}, {-12, 0, 14}, {-24, 0, 14}, left, {0, 0, -1}, {0, 0, 1}},
-        {"straight on forward", {0, 0, 0}, {0, 0, 14}, {0, 0, 28}, left, {1, 0, 0}, {-1, 0, 0}},
-        {"from -x turning forward", {0, 0, 14}, {-12, 0, 14}, {-12, 0, 28}, left, {0, 0, -1}, {-1, 0, 0}},
-        {"from +x turning forward", {0, 0, 14}, {12, 0, 14}, {12, 0, 28}, right, {0, 0, -1}, {1, 0, 0}},
-        {"forward turning to -x", {0, 0, 0}, {0, 0, 14}, {-12, 0, 14}, left, {1, 0, 0}, {0, 0, 1}},
-        {"forward turning to +x", {0, 0, 0}, {0, 0, 14}, {12, 0, 14}, right, {-1, 0, 0}, {0, 0, 1}},
+        {"straight on toward +x",
+         {0.0f, 0.0f, 14.0f},
+         {12.0f, 0.0f, 14.0f},
+         {24.0f, 0.0f, 14.0f},
+         right,
+         {0.0f, 0.0f, -1.0f},
+         {0.0f, 0.0f, 1.0f}},
+        {"straight on toward -x",
+         {0.0f, 0.0f, 14.0f},
+         {-12.0f, 0.0f, 14.0f},
+         {-24.0f, 0.0f, 14.0f},
+         left,
+         {0.0f, 0.0f, -1.0f},
+         {0.0f, 0.0f, 1.0f}},
+        {"straight on forward",
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 14.0f},
+         {0.0f, 0.0f, 28.0f},
+         left,
+         {1.0f, 0.0f, 0.0f},
+         {-1.0f, 0.0f, 0.0f}},
+        {"from -x turning forward",
+         {0.0f, 0.0f, 14.0f},
+         {-12.0f, 0.0f, 14.0f},
+         {-12.0f, 0.0f, 28.0f},
+         left,
+         {0.0f, 0.0f, -1.0f},
+         {-1.0f, 0.0f, 0.0f}},
+        {"from +x turning forward",
+         {0.0f, 0.0f, 14.0f},
+         {12.0f, 0.0f, 14.0f},
+         {12.0f, 0.0f, 28.0f},
+         right,
+         {0.0f, 0.0f, -1.0f},
+         {1.0f, 0.0f, 0.0f}},
+        {"forward turning to -x",
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 14.0f},
+         {-12.0f, 0.0f, 14.0f},
+         left,
+         {1.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 1.0f}},
+        {"forward turning to +x",
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 14.0f},
+         {12.0f, 0.0f, 14.0f},
+         right,
+         {-1.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 1.0f}},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -91,9 +137,8 @@ TEST_F(ArrowControlTest, ArrowOfEachCornerCoversThePathAndItsBonusRoad) {
         road.PlayerCall();
         const Vec3 corner = road.listPointActive[0];
         const Vec3 path = glm::normalize(road.listPointActive[1] - corner);
-        const Vec3 bonusCentre = road.listBonusActive[road.listBonusActive.size() - 2]
-                                     ->GetTransform()
-                                     .Position();
+        const Vec3 bonusCentre =
+            road.listBonusActive[road.listBonusActive.size() - 2]->GetTransform().Position();
         const Vec3 bonus = glm::normalize(Vec3(bonusCentre.x, 0.0f, bonusCentre.z) - corner);
         const ArrowControl& arrows = Arrows();
         const Vec3 a = DirOf(arrows.listDirect[0]);
@@ -141,6 +186,20 @@ TEST_F(ArrowControlTest, TapSwingsTheArrowAndIgnoresTapsWhileTurning) {
     EXPECT_EQ(2, Plays("down"));
 }
 
+TEST_F(ArrowControlTest, StartRotateIsIgnoredWhileATurnRuns) {
+    ArrowUnit& unit = PlaceIdleArrow();
+    const Vec3 forward{0.0f, 90.0f, 0.0f};
+    const Vec3 left{0.0f, 0.0f, 0.0f};
+    const Vec3 right{0.0f, 180.0f, 0.0f};
+    unit.StartRotate(forward, left);
+    Frame();
+    unit.StartRotate(forward, right);
+    Seconds(0.3f);
+    EXPECT_FALSE(unit.roting);
+    EXPECT_TRUE(Near(DirOf(left), MarkDirection(unit)));
+    EXPECT_TRUE(Near(DirOf(left), unit.roadR->TransformDirection({-1.0f, 0.0f, 0.0f})));
+}
+
 TEST_F(ArrowControlTest, TapOutsideARunOrAfterTheLossDoesNothing) {
     ArrowUnit& unit = PlaceIdleArrow();
     ArrowControl& arrows = Arrows();
@@ -160,7 +219,8 @@ TEST_F(ArrowControlTest, TapOutsideARunOrAfterTheLossDoesNothing) {
 
 TEST_F(ArrowControlTest, ThirdArrowSinksTheOldestIntoThePool) {
     ArrowControl& arrows = Arrows();
-    const Vec3 p[] = {{0, 0, 0}, {0, 0, 14}, {-12, 0, 14}, {-12, 0, 28}, {-12, 0, 40}, {6, 0, 40}};
+    const Vec3 p[] = {{0.0f, 0.0f, 0.0f},    {0.0f, 0.0f, 14.0f},   {-12.0f, 0.0f, 14.0f},
+                      {-12.0f, 0.0f, 28.0f}, {-12.0f, 0.0f, 40.0f}, {6.0f, 0.0f, 40.0f}};
     arrows.SetNewArrow(p[0], p[1], p[2]);
     ArrowUnit* a = arrows.currentArrow;
     arrows.SetNewArrow(p[1], p[2], p[3]);

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 namespace {
-bool Near(Vec3 a, Vec3 b, float tolerance = 1e-4f) { return glm::length(a - b) < tolerance; }
+bool Near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+    return glm::length(a - b) < tolerance;
+}
 
 class BoomControlTest : public RunWorld {
 protected:

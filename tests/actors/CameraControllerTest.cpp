@@ -9,7 +9,9 @@
 namespace {
 const Vec3 ballStart{0.0f, 2.5f, 0.0f};
 
-bool Near(Vec3 a, Vec3 b, float tolerance = 1e-3f) { return glm::length(a - b) < tolerance; }
+bool Near(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
+    return glm::length(a - b) < tolerance;
+}
 
 using CameraControllerTest = RunWorld;
 } // namespace
@@ -20,6 +22,14 @@ TEST_F(CameraControllerTest, HoldsStillUntilFollowingIsAllowed) {
     Cam().NewTarget({-30.0f, 2.5f, 40.0f});
     Seconds(2.0f);
     EXPECT_EQ(start, rig.Position());
+}
+
+TEST_F(CameraControllerTest, FirstTargetLiesTenUnitsAheadOfTheStart) {
+    Transform& rig = Cam().GetTransform();
+    const Vec3 start = rig.Position();
+    Cam().allow = true;
+    Seconds(5.0f);
+    EXPECT_TRUE(Near(start - ballStart + Vec3(0.0f, 0.0f, 10.0f), rig.Position()));
 }
 
 TEST_F(CameraControllerTest, EasesTowardTheCornerPlusTheStartOffset) {

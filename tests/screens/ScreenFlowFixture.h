@@ -49,7 +49,12 @@ protected:
     // the score is `score`; returns when the game-over screen takes taps.
     void PlayAndDieAt(int score) {
         AutoplayBot bot({score, 0, 1});
-        ASSERT_TRUE(StepWithBot(bot, [] { return MainState::GetState() == State::GameOver; }))
+        bool ran = false;
+        ASSERT_TRUE(StepWithBot(bot,
+                                [&ran] {
+                                    ran |= MainState::GetState() == State::Ingame;
+                                    return ran && MainState::GetState() == State::GameOver;
+                                }))
             << "no game over at score " << score;
     }
     // The bot plays a run that never ends until `done`.

@@ -154,10 +154,18 @@ protected:
 };
 
 // Dominant-channel tests that tolerate lighting and multisampled edges.
-inline bool Reddish(glm::u8vec4 p) { return p.r > 120 && p.g < 70 && p.b < 70; }
-inline bool Greenish(glm::u8vec4 p) { return p.g > 120 && p.r < 70 && p.b < 70; }
-inline bool Blueish(glm::u8vec4 p) { return p.b > 120 && p.r < 70 && p.g < 70; }
-inline bool White(glm::u8vec4 p) { return p.r > 245 && p.g > 245 && p.b > 245; }
+inline bool Reddish(glm::u8vec4 p) {
+    return p.r > 120 && p.g < 70 && p.b < 70;
+}
+inline bool Greenish(glm::u8vec4 p) {
+    return p.g > 120 && p.r < 70 && p.b < 70;
+}
+inline bool Blueish(glm::u8vec4 p) {
+    return p.b > 120 && p.r < 70 && p.g < 70;
+}
+inline bool White(glm::u8vec4 p) {
+    return p.r > 245 && p.g > 245 && p.b > 245;
+}
 inline bool Near(glm::u8vec4 p, Color expected, int tolerance = 6) {
     const glm::ivec3 e = glm::ivec3(glm::round(Vec3(expected) * 255.0f));
     return std::abs(int(p.r) - e.r) <= tolerance && std::abs(int(p.g) - e.g) <= tolerance &&

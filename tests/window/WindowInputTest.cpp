@@ -97,19 +97,55 @@ TEST_F(WindowInput, PointerFromMouseAndOneTouchWithOriginBottomLeft) {
         bool held;
         std::optional<Vec2> position;
     } frames[] = {
-        {"mouse down", {MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200)}, true, false, true, Vec2(100, 760)},
+        {"mouse down",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200)},
+         true,
+         false,
+         true,
+         Vec2(100, 760)},
         {"nothing", {}, false, false, true, Vec2(100, 760)},
-        {"mouse up", {MouseButton(SDL_MOUSEBUTTONUP, 110, 210)}, false, true, false, Vec2(110, 750)},
-        {"mouse made from a touch",
-         {MouseButton(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_TOUCH_MOUSEID)}, false, false, false,
+        {"mouse up",
+         {MouseButton(SDL_MOUSEBUTTONUP, 110, 210)},
+         false,
+         true,
+         false,
          Vec2(110, 750)},
-        {"first finger", {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)}, true, false, true, Vec2(135, 240)},
-        {"second finger", {Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f)}, false, false, true, Vec2(135, 240)},
-        {"second finger up", {Finger(SDL_FINGERUP, 8, 0.9f, 0.1f)}, false, false, true, Vec2(135, 240)},
-        {"first finger up", {Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)}, false, true, false, Vec2(270, 480)},
+        {"mouse made from a touch",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_TOUCH_MOUSEID)},
+         false,
+         false,
+         false,
+         Vec2(110, 750)},
+        {"first finger",
+         {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)},
+         true,
+         false,
+         true,
+         Vec2(135, 240)},
+        {"second finger",
+         {Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f)},
+         false,
+         false,
+         true,
+         Vec2(135, 240)},
+        {"second finger up",
+         {Finger(SDL_FINGERUP, 8, 0.9f, 0.1f)},
+         false,
+         false,
+         true,
+         Vec2(135, 240)},
+        {"first finger up",
+         {Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)},
+         false,
+         true,
+         false,
+         Vec2(270, 480)},
         {"tap within one frame",
-         {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), MouseButton(SDL_MOUSEBUTTONUP, 10, 10)}, true,
-         true, false, Vec2(10, 950)},
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), MouseButton(SDL_MOUSEBUTTONUP, 10, 10)},
+         true,
+         true,
+         false,
+         Vec2(10, 950)},
     };
     for (const auto& f : frames) {
         SDL_PumpEvents();
@@ -148,7 +184,8 @@ TEST_F(WindowInput, EscapeAndPhoneBackKeyAreTheBackKeyOncePerPress) {
 }
 
 TEST_F(WindowInput, ClosingTheWindowQuitsAfterThatFrame) {
-    for (const SDL_Event close : {OfType(SDL_QUIT), WindowEvent(SDL_WINDOWEVENT_CLOSE, driver->Window())}) {
+    for (const SDL_Event close :
+         {OfType(SDL_QUIT), WindowEvent(SDL_WINDOWEVENT_CLOSE, driver->Window())}) {
         App::ResetQuit();
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -25,7 +25,9 @@ constexpr float pixelsPerUnit = 96.0f;
 constexpr int cx = WindowTest::width / 2;
 constexpr int cy = WindowTest::height / 2;
 
-int Px(float units) { return int(std::lround(units * pixelsPerUnit)); }
+int Px(float units) {
+    return int(std::lround(units * pixelsPerUnit));
+}
 
 // Ink bounding box of everything that is not the white background.
 struct Ink {
@@ -134,12 +136,14 @@ TEST_F(WindowRender, GlassShowsTopLeftAndFrontColoursWithoutItsFarFaces) {
         auto pixelOf = [&](Vec3 world) {
             const Vec4 clip = vp * Vec4(world, 1.0f);
             const Vec2 ndc = Vec2(clip) / clip.w;
-            return image.At(int((ndc.x + 1.0f) * 0.5f * width), int((ndc.y + 1.0f) * 0.5f * height));
+            return image.At(int((ndc.x + 1.0f) * 0.5f * width),
+                            int((ndc.y + 1.0f) * 0.5f * height));
         };
         const struct {
             Vec3 faceCentre;
             Color color;
-        } faces[] = {{{0.0f, 1.5f, 0.0f}, top}, {{-1.5f, 0.0f, 0.0f}, left}, {{0.0f, 0.0f, -1.5f}, front}};
+        } faces[] = {
+            {{0.0f, 1.5f, 0.0f}, top}, {{-1.5f, 0.0f, 0.0f}, left}, {{0.0f, 0.0f, -1.5f}, front}};
         for (const auto& face : faces) {
             const glm::u8vec4 p = pixelOf(face.faceCentre);
             EXPECT_TRUE(Near(p, blend(face.color)))
@@ -152,7 +156,8 @@ TEST_F(WindowRender, GlassShowsTopLeftAndFrontColoursWithoutItsFarFaces) {
 TEST_F(WindowRender, BackdropQueueDrawsFirstWithoutHidingTheScene) {
     MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
     auto quad = std::make_shared<Mesh>();
-    quad->vertices = {{-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f}};
+    quad->vertices = {
+        {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f}};
     quad->colors = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
     quad->triangles = {0, 1, 2, 0, 2, 3};
     // In front of the box: only the queue keeps it behind.
@@ -231,6 +236,27 @@ TEST_F(WindowRender, ImageAnchoredBottomLeftDrawsThereWithItsFill) {
     EXPECT_TRUE(White(image.At(75, height - 25))) << image.At(75, height - 25);
 }
 
+TEST_F(WindowRender, CanvasesDrawBySortOrderAndANestedOneOnceInItsOwn) {
+    SceneObject& front = MakeCanvas();
+    front.Get<Canvas>()->sortOrder = 1;
+    MakeWidget(front, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}).Add<Image>().color = {1, 0, 0,
+                                                                                            1};
+    SceneObject& back = Objects::Create("back canvas");
+    back.Add<Canvas>().sortOrder = 0;
+    MakeWidget(back, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 800}).Add<Image>().color = {0, 0, 1,
+                                                                                           1};
+    SceneObject& nested = Objects::Create("nested canvas", &back.GetTransform());
+    nested.Add<Canvas>().sortOrder = 2;
+    MakeWidget(nested, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}).Add<Image>().color = {
+        0, 1, 0, 0.5f};
+
+    const FrameImage image = Render();
+    EXPECT_TRUE(Blueish(image.At(cx + 150, cy))) << image.At(cx + 150, cy);
+    EXPECT_TRUE(Reddish(image.At(cx + 70, cy))) << image.At(cx + 70, cy);
+    // Half-transparent green over red, blended once.
+    EXPECT_TRUE(Near(image.At(cx, cy), {0.5f, 0.5f, 0.0f, 1.0f})) << image.At(cx, cy);
+}
+
 TEST_F(WindowRender, ImageTurnsCounterClockwiseAboutItsPivot) {
     SceneObject& canvas = MakeCanvas();
     // A bar from the centre to the right, turned 90 degrees about its left end.
@@ -273,7 +299,8 @@ TEST_F(WindowRender, TextInksInsideItsRectByAlignment) {
     const struct {
         TextAlign align;
         const char* name;
-    } cases[] = {{TextAlign::Left, "left"}, {TextAlign::Center, "center"}, {TextAlign::Right, "right"}};
+    } cases[] = {
+        {TextAlign::Left, "left"}, {TextAlign::Center, "center"}, {TextAlign::Right, "right"}};
     for (const auto& c : cases) {
         EngineCore::Reset();
         SceneObject& canvas = MakeCanvas();
@@ -299,6 +326,36 @@ TEST_F(WindowRender, TextInksInsideItsRectByAlignment) {
             EXPECT_GT(ink.maxX, 450) << c.name;
         } else {
             EXPECT_NEAR(inkCentre, cx, 6) << c.name;
+        }
+    }
+}
+
+TEST_F(WindowRender, TextWrapsBetweenWordsButNeverInsideOne) {
+    const struct {
+        const char* text;
+        bool wraps;
+    } cases[] = {{"TAP TO PLAY AND MATCH THE GLASS", true}, {"HUEROLLHUEROLL", false}};
+    for (const auto& c : cases) {
+        EngineCore::Reset();
+        SceneObject& canvas = MakeCanvas();
+        // 400 canvas units wide: 200 pixels, narrower than either text on one line.
+        SceneObject& label = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 600});
+        Text& text = label.Add<Text>();
+        text.text = c.text;
+        text.fontSize = 80.0f;
+        text.color = {0, 0, 0, 1};
+
+        const Ink ink = InkOf(Render());
+        const int inkHeight = ink.maxY - ink.minY + 1;
+        // One line of 40-pixel capitals is about 30 pixels high.
+        if (c.wraps) {
+            EXPECT_GT(inkHeight, 60) << c.text;
+            EXPECT_GE(ink.minX, cx - 100) << c.text;
+            EXPECT_LE(ink.maxX, cx + 100) << c.text;
+        } else {
+            EXPECT_LT(inkHeight, 45) << c.text;
+            EXPECT_GT(ink.maxX - ink.minX, 200) << c.text;
+            EXPECT_NEAR((ink.minX + ink.maxX) / 2, cx, 6) << c.text;
         }
     }
 }

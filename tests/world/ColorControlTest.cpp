@@ -1,11 +1,13 @@
+#include "world/ColorControl.h"
 #include "engine/EngineCore.h"
 #include "platform/Random.h"
-#include "world/ColorControl.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-ColorData Entry(float v) { return {Color(v), Color(v, 0.0f, 0.0f, 1.0f), Color(0.0f, v, 0.0f, 1.0f)}; }
+ColorData Entry(float v) {
+    return {Color(v), Color(v, 0.0f, 0.0f, 1.0f), Color(0.0f, v, 0.0f, 1.0f)};
+}
 
 ColorControl& MakePalette(int entries) {
     const Template palette([entries](Transform* parent) -> SceneObject& {

@@ -11,9 +11,15 @@
 namespace {
 using turn = RoadControl::turn;
 
-Vec3 Pos(const SceneObject* o) { return o->GetTransform().Position(); }
-Vec3 Pos(const BlockUnit* b) { return b->GetTransform().Position(); }
-Vec3 Scale(const SceneObject* o) { return o->GetTransform().LocalScale(); }
+Vec3 Pos(const SceneObject* o) {
+    return o->GetTransform().Position();
+}
+Vec3 Pos(const BlockUnit* b) {
+    return b->GetTransform().Position();
+}
+Vec3 Scale(const SceneObject* o) {
+    return o->GetTransform().LocalScale();
+}
 
 void ExpectVec(Vec3 expected, Vec3 actual, float tolerance = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
@@ -21,7 +27,9 @@ void ExpectVec(Vec3 expected, Vec3 actual, float tolerance = 1e-4f) {
     EXPECT_NEAR(expected.z, actual.z, tolerance);
 }
 
-Vec3 Heading(Vec3 from, Vec3 to) { return glm::normalize(to - from); }
+Vec3 Heading(Vec3 from, Vec3 to) {
+    return glm::normalize(to - from);
+}
 
 // A road piece leaving `a` along `d`: it covers 3.75 .. length + 3.75 past `a`, 1.5 wide, 4 tall.
 void ExpectPieceLeaving(const SceneObject* piece, Vec3 a, Vec3 d, float length, float y) {
@@ -62,12 +70,12 @@ TEST(RoadControlTurn, HeadingTableUsesStrictThresholds) {
         turn next;
     };
     const Case cases[] = {
-        {turn::left, 0.5f, turn::left},          {turn::left, 0.5001f, turn::forward},
-        {turn::left, 0.0f, turn::left},          {turn::left, 1.0f, turn::forward},
-        {turn::right, 0.5f, turn::right},        {turn::right, 0.5001f, turn::forward},
-        {turn::forward, 0.66f, turn::left},      {turn::forward, 0.6601f, turn::forward},
-        {turn::forward, 0.33f, turn::right},     {turn::forward, 0.3301f, turn::left},
-        {turn::forward, 0.0f, turn::right},      {turn::forward, 1.0f, turn::forward},
+        {turn::left, 0.5f, turn::left},      {turn::left, 0.5001f, turn::forward},
+        {turn::left, 0.0f, turn::left},      {turn::left, 1.0f, turn::forward},
+        {turn::right, 0.5f, turn::right},    {turn::right, 0.5001f, turn::forward},
+        {turn::forward, 0.66f, turn::left},  {turn::forward, 0.6601f, turn::forward},
+        {turn::forward, 0.33f, turn::right}, {turn::forward, 0.3301f, turn::left},
+        {turn::forward, 0.0f, turn::right},  {turn::forward, 1.0f, turn::forward},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.next, RoadControl::NextTurn(c.current, c.v))
@@ -151,13 +159,41 @@ TEST_F(RoadControlTest, BonusRoadTakesTheBranchThePathDoesNot) {
         Vec3 bonus;
     };
     const Case cases[] = {
-        {"straight on toward +x", {0, 0, 14}, {12, 0, 14}, turn::right, {0, 0, 1}},
-        {"straight on toward -x", {0, 0, 14}, {-12, 0, 14}, turn::left, {0, 0, 1}},
-        {"straight on forward", {0, 0, 0}, {0, 0, 14}, turn::forward, {-1, 0, 0}},
-        {"forward, turning to +x", {0, 0, 0}, {0, 0, 14}, turn::right, {0, 0, 1}},
-        {"forward, turning to -x", {0, 0, 0}, {0, 0, 14}, turn::left, {0, 0, 1}},
-        {"from -x, turning forward", {0, 0, 14}, {-12, 0, 14}, turn::forward, {-1, 0, 0}},
-        {"from +x, turning forward", {0, 0, 14}, {12, 0, 14}, turn::forward, {1, 0, 0}},
+        {"straight on toward +x",
+         {0.0f, 0.0f, 14.0f},
+         {12.0f, 0.0f, 14.0f},
+         turn::right,
+         {0.0f, 0.0f, 1.0f}},
+        {"straight on toward -x",
+         {0.0f, 0.0f, 14.0f},
+         {-12.0f, 0.0f, 14.0f},
+         turn::left,
+         {0.0f, 0.0f, 1.0f}},
+        {"straight on forward",
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 14.0f},
+         turn::forward,
+         {-1.0f, 0.0f, 0.0f}},
+        {"forward, turning to +x",
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 14.0f},
+         turn::right,
+         {0.0f, 0.0f, 1.0f}},
+        {"forward, turning to -x",
+         {0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 14.0f},
+         turn::left,
+         {0.0f, 0.0f, 1.0f}},
+        {"from -x, turning forward",
+         {0.0f, 0.0f, 14.0f},
+         {-12.0f, 0.0f, 14.0f},
+         turn::forward,
+         {-1.0f, 0.0f, 0.0f}},
+        {"from +x, turning forward",
+         {0.0f, 0.0f, 14.0f},
+         {12.0f, 0.0f, 14.0f},
+         turn::forward,
+         {1.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         Boot(7);
@@ -177,8 +213,8 @@ TEST_F(RoadControlTest, BonusRoadTakesTheBranchThePathDoesNot) {
         ExpectPaneLeaving(road.listBlockBonus.back(), c.p2, c.bonus, 2.4f);
         // The new path segment runs p2 -> p3 with its end overlapping p3 by half a width.
         const Vec3 d = Heading(c.p2, p3);
-        ExpectPieceLeaving(road.listRoadActive.back(), c.p2, d,
-                           glm::length(p3 - c.p2) - 3.0f, 0.0f);
+        ExpectPieceLeaving(road.listRoadActive.back(), c.p2, d, glm::length(p3 - c.p2) - 3.0f,
+                           0.0f);
         // Path glass of p2's type, bonus glass of the other.
         const BlockUnit* path = road.listBlock.back();
         const BlockUnit* side = road.listBlockBonus.back();
@@ -262,33 +298,38 @@ TEST_F(RoadControlTest, WindowOverTheFirstSteps) {
 }
 
 TEST_F(RoadControlTest, GeneratedRoadStaysAxisAlignedAndNeverHeadsBack) {
-    RoadControl& road = Road();
-    std::vector<Vec3> path(road.listPointActive.begin(), road.listPointActive.end());
-    for (int i = 0; i < 120; ++i) {
-        road.PlayerCall();
-        path.push_back(road.listPointActive.back());
-        // The new hidden segment and pane, placed exactly from its two points.
-        const size_t n = path.size();
-        const Vec3 a = path[n - 2];
-        const Vec3 b = path[n - 1];
-        const Vec3 d = Heading(a, b);
-        ExpectPieceLeaving(road.listRoadActive.back(), a, d, glm::length(b - a) - 3.0f, -8.0f);
-        ExpectPaneLeaving(road.listBlock.back(), a, d, -3.0f);
-        Frames(70);
-    }
-    for (size_t i = 1; i < path.size(); ++i) {
-        const Vec3 a = path[i - 1];
-        const Vec3 b = path[i];
-        EXPECT_TRUE(a.x == b.x || a.z == b.z) << "step " << i;
-        EXPECT_GE(b.z, a.z);
-        const float length = glm::length(b - a);
-        EXPECT_GE(length, i == 1 ? 14.0f : 9.5f);
-        EXPECT_LE(length, i == 1 ? 14.0f : 18.0f);
-        if (i >= 2) {
-            // A sideways run only ends by turning forward.
-            const float before = path[i - 1].x - path[i - 2].x;
-            const float now = b.x - a.x;
-            EXPECT_GE(before * now, 0.0f) << "reversed along x at step " << i;
+    // Several seeds: the start of a road draws two headings in a row, which is where a
+    // sideways run could turn straight back on itself.
+    for (uint64_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u}) {
+        Boot(seed);
+        RoadControl& road = Road();
+        std::vector<Vec3> path(road.listPointActive.begin(), road.listPointActive.end());
+        for (int i = 0; i < (seed == 1u ? 120 : 12); ++i) {
+            road.PlayerCall();
+            path.push_back(road.listPointActive.back());
+            // The new hidden segment and pane, placed exactly from its two points.
+            const size_t n = path.size();
+            const Vec3 a = path[n - 2];
+            const Vec3 b = path[n - 1];
+            const Vec3 d = Heading(a, b);
+            ExpectPieceLeaving(road.listRoadActive.back(), a, d, glm::length(b - a) - 3.0f, -8.0f);
+            ExpectPaneLeaving(road.listBlock.back(), a, d, -3.0f);
+            Frames(70);
+        }
+        for (size_t i = 1; i < path.size(); ++i) {
+            const Vec3 a = path[i - 1];
+            const Vec3 b = path[i];
+            EXPECT_TRUE(a.x == b.x || a.z == b.z) << "seed " << seed << " step " << i;
+            EXPECT_GE(b.z, a.z);
+            const float length = glm::length(b - a);
+            EXPECT_GE(length, i == 1 ? 14.0f : 9.5f);
+            EXPECT_LE(length, i == 1 ? 14.0f : 18.0f);
+            if (i >= 2) {
+                // A sideways run only ends by turning forward.
+                const float before = path[i - 1].x - path[i - 2].x;
+                const float now = b.x - a.x;
+                EXPECT_GE(before * now, 0.0f) << "reversed along x: seed " << seed << " step " << i;
+            }
         }
     }
 }

@@ -63,9 +63,13 @@ void RunWorld::Frames(int count) {
     }
 }
 
-void RunWorld::Seconds(float seconds) { Frames(int(std::ceil(seconds / kStep - 1e-3f))); }
+void RunWorld::Seconds(float seconds) {
+    Frames(int(std::ceil(seconds / kStep - 1e-3f)));
+}
 
-Color RunWorld::BallColor() { return Player().playerMat->GetColor("_Color"); }
+Color RunWorld::BallColor() {
+    return Player().playerMat->GetColor("_Color");
+}
 
 void RunWorld::StartRun() {
     MainState::SetState(MainState::State::Ingame);

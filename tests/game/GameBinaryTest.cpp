@@ -1,0 +1,168 @@
+// The game binary driven as CI and players drive it: exit codes, stats, saved values after
+// autoplayed runs, and a process killed at any moment.
+#include "store/SqlitePrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the game with `args` (standard error joins standard output).
+Outcome RunGame(const std::string& args) {
+    Outcome result;
+    const std::string command = std::string(HUEROLL_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::map<std::string, std::string> Stats(const std::string& out) {
+    std::map<std::string, std::string> stats;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) {
+            stats[line.substr(0, colon)] = line.substr(colon + 2);
+        }
+    }
+    return stats;
+}
+
+std::map<std::string, int> Dump(const std::string& out) {
+    std::map<std::string, int> prefs;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && line.find(' ') == std::string::npos) {
+            prefs[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+        }
+    }
+    return prefs;
+}
+
+class GameBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("hueroll-bin-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string DataDir() const { return "--data-dir " + dir.string(); }
+    fs::path dir;
+};
+} // namespace
+
+TEST_F(GameBinaryTest, HeadlessFramesAndBadArguments) {
+    const Outcome ok = RunGame("--headless --frames 120 --stats " + DataDir());
+    EXPECT_EQ(ok.code, 0);
+    EXPECT_EQ(Stats(ok.out)["frames"], "120");
+    EXPECT_EQ(Stats(ok.out)["state"], "Home");
+
+    const Outcome bad = RunGame("--no-such-flag");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "hueroll: unknown option '--no-such-flag' (see --help)\n");
+
+    const Outcome noSettings = RunGame("--headless --frames 1 --settings /nonexistent.settings");
+    EXPECT_EQ(noSettings.code, 2);
+    EXPECT_NE(noSettings.out.find("/nonexistent.settings"), std::string::npos);
+}
+
+TEST_F(GameBinaryTest, AutoplayRunsLongAndThePoolsHold) {
+    const Outcome longRun =
+        RunGame("--headless --autoplay --seed 1 --frames 36000 --stats " + DataDir());
+    ASSERT_EQ(longRun.code, 0) << longRun.out;
+    auto stats = Stats(longRun.out);
+    EXPECT_EQ(stats["state"], "Ingame");
+    EXPECT_GT(std::stoi(stats["corners"]), 300);
+
+    // Once the speed has topped out, the live objects stay where they are.
+    fs::remove_all(dir);
+    auto shorter =
+        Stats(RunGame("--headless --autoplay --seed 1 --frames 24000 --stats " + DataDir()).out);
+    EXPECT_EQ(shorter["objects"], stats["objects"]);
+
+    // The same seed plays the same game.
+    fs::remove_all(dir);
+    auto again =
+        Stats(RunGame("--headless --autoplay --seed 1 --frames 36000 --stats " + DataDir()).out);
+    for (const char* key : {"state", "score", "corners", "runs", "speed", "objects", "routines"}) {
+        EXPECT_EQ(again[key], stats[key]) << key;
+    }
+}
+
+TEST_F(GameBinaryTest, SavedValuesAfterRunsOfAFixedScore) {
+    // Score 12 a run: corners at scores 0-3 pay 1 coin, 4-11 pay 2: 20 coins a run.
+    const Outcome out = RunGame("--headless --autoplay --seed 5 --die-at 12 --runs 3 --frames 5000 "
+                                "--stats --dump-prefs " +
+                                DataDir());
+    ASSERT_EQ(out.code, 0) << out.out;
+    auto prefs = Dump(out.out);
+    const std::map<std::string, int> expected = {{"best", 12}, {"coins", 60}, {"played", 3},
+                                                 {"score", 0}, {"sound", 1},  {"time", 3}};
+    EXPECT_EQ(prefs, expected);
+    EXPECT_EQ(Stats(out.out)["state"], "GameOver");
+    EXPECT_EQ(Stats(out.out)["runs"], "3");
+}
+
+TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string dirArg = dir.string();
+            execl(HUEROLL_BINARY, HUEROLL_BINARY, "--headless", "--autoplay", "--die-at", "12",
+                  "--runs", "1000", "--dt", "0.05", "--seed", std::to_string(round).c_str(),
+                  "--data-dir", dirArg.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 400));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        SqlitePrefs store(dir);
+        ASSERT_TRUE(store.Persistent());
+        const int played = store.GetInt("played");
+        // Every run ends with one frame that writes coins, played and score together, and each
+        // start on the home screen pays reached challenges with their flags in one frame.
+        const int challenges = 50 * store.GetInt("reward1") + 50 * store.GetInt("rewardplay1") +
+                               1000 * store.GetInt("rewardplay2") +
+                               5000 * store.GetInt("rewardplay3");
+        EXPECT_EQ(store.GetInt("coins"), 20 * played + challenges) << "round " << round;
+        EXPECT_EQ(store.GetInt("time"), played % 5) << "round " << round;
+        if (played > 0) {
+            EXPECT_EQ(store.GetInt("best"), 12);
+        }
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
+        }
+    }
+}
