@@ -2,7 +2,9 @@
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
 SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
 
@@ -66,8 +68,9 @@ void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
     if (!nowActive) {
         StopRoutinesOf(object);
     }
-    for (const auto& c : object.Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+    // By index: a creation step may attach more components to its own object.
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.Components()[i].get());
         if (!b) {
             continue;
         }

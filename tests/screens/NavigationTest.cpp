@@ -5,7 +5,11 @@
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "platform/Ui.h"
 #include "scenes/Clips.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 Vec3 BallPosition() {
@@ -179,4 +183,35 @@ TEST_F(NavigationTest, HudPauseButtonActsOnlyDuringARun) {
     EXPECT_EQ(game->State(), State::GameOver);
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(Shown(PauseScreen()));
+}
+
+TEST_F(NavigationTest, EveryControlAndDelayedCallNamesARegisteredOperation) {
+    Boot();
+    std::vector<std::string> names = {
+        "StartGameScript.CloseSkinselse", "StartGameScript.CloseChallengeelse",
+        "LostScript.showInterstitialAd", "LostScript.showAd", "LostScript.showRewardedAd"};
+    for (const auto& o : EngineCore::Get().AllObjects()) {
+        if (const auto* button = o->Get<UiButton>()) {
+            EXPECT_FALSE(button->onClick.BindingNames().empty()) << o->name;
+            for (const std::string& n : button->onClick.BindingNames()) {
+                names.push_back(n);
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        const std::string cls = name.substr(0, name.find('.'));
+        const std::string op = name.substr(name.find('.') + 1);
+        bool found = false;
+        for (const auto& o : EngineCore::Get().AllObjects()) {
+            for (const auto& c : o->Components()) {
+                const auto* b = dynamic_cast<const Behaviour*>(c.get());
+                if (b && cls == b->ClassName()) {
+                    for (const NamedOperation& registered : b->Operations()) {
+                        found |= op == registered.name;
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(found) << name;
+    }
 }
