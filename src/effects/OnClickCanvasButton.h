@@ -12,6 +12,7 @@ public:
     std::span<const NamedOperation> Operations() const override;
     void OnCreate() override;
     void OnEnable() override;
+    const UiEvent* ClickEvent() const override { return &onClick; }
 
     void Clicked();
     Routine ButtonClick();

@@ -164,6 +164,18 @@ UiButton* ButtonOf(const Graphic* g) {
     return nullptr;
 }
 
+// The button's own bindings, and those of a click event a behaviour on its object fires.
+template <class Fn> void ForEachClickEvent(const UiButton& b, Fn fn) {
+    fn(b.onClick);
+    for (const auto& c : b.Owner().Components()) {
+        if (const auto* behaviour = dynamic_cast<const Behaviour*>(c.get())) {
+            if (const UiEvent* e = behaviour->ClickEvent()) {
+                fn(*e);
+            }
+        }
+    }
+}
+
 bool ControlShown(const UiButton& b) {
     const auto* g = b.Owner().Get<Graphic>();
     return b.interactable && b.Owner().ActiveInHierarchy() && (!g || g->enabled);
@@ -239,9 +251,11 @@ std::vector<std::string> EngineCore::ActiveControls() const {
     for (const auto& o : objects) {
         const auto* b = o->Get<UiButton>();
         if (b && ControlShown(*b)) {
-            for (auto& n : b->onClick.BindingNames()) {
-                names.push_back(std::move(n));
-            }
+            ForEachClickEvent(*b, [&names](const UiEvent& e) {
+                for (auto& n : e.BindingNames()) {
+                    names.push_back(std::move(n));
+                }
+            });
         }
     }
     std::sort(names.begin(), names.end());
@@ -252,7 +266,11 @@ std::vector<std::string> EngineCore::ActiveControls() const {
 std::optional<Vec2> EngineCore::ControlPosition(std::string_view classDotOperation) const {
     for (const auto& o : objects) {
         const auto* b = o->Get<UiButton>();
-        if (b && ControlShown(*b) && b->onClick.IsBoundTo(classDotOperation)) {
+        bool bound = false;
+        if (b && ControlShown(*b)) {
+            ForEachClickEvent(*b, [&](const UiEvent& e) { bound |= e.IsBoundTo(classDotOperation); });
+        }
+        if (bound) {
             const auto rect = LayoutOf(*o, input.screenSize).rect;
             return (rect.min + rect.max) * 0.5f;
         }

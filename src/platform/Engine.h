@@ -109,6 +109,10 @@ public:
     virtual int ExecutionOrder() const { return 0; }
     virtual std::span<const NamedOperation> Operations() const { return {}; }
     virtual std::span<const TextOperation> TextOperations() const { return {}; }
+    // A behaviour that fires a click of its own for the button on its object (a press
+    // animation that acts when it ends) names that event here, so that scripts and the
+    // controls list find the button by the operation the click reaches.
+    virtual const class UiEvent* ClickEvent() const { return nullptr; }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}

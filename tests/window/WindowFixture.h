@@ -44,16 +44,20 @@ public:
     static constexpr int width = 540;
     static constexpr int height = 960;
 
+    // One window for the whole run: under Xvfb, closing the last connection resets the server,
+    // and a window opened during that reset fails. The test environment closes it at the end.
     static void SetUpTestSuite() {
-        std::string error;
-        driver = WindowDriver::Open({width, height, false}, error);
-        openError = error;
+        if (!driver) {
+            std::string error;
+            driver = WindowDriver::Open({width, height, false}, error);
+            openError = error;
+        }
     }
     static void TearDownTestSuite() {
-        driver.reset();
         EngineCore::Reset();
         Camera::SetMain(nullptr);
     }
+    static void CloseWindow() { driver.reset(); }
 
 protected:
     void SetUp() override {
