@@ -12,6 +12,6 @@ for preset in release asan; do
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset tests"
     # The window tests need a display: Xvfb gives them one (software GL).
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "build/$preset" --output-on-failure -j "$jobs"
 done

@@ -14,7 +14,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-int Shell(const std::string& command) { return std::system(command.c_str()); }
+int Shell(const std::string& command) {
+    return std::system(command.c_str());
+}
 
 // Peak of the 16-bit samples the mixer wrote.
 int PeakOf(const fs::path& raw) {
@@ -43,8 +45,8 @@ protected:
     // A windowed autoplay run of a few seconds; returns the peak sample written.
     int PlayAndListen(const std::string& name) {
         const fs::path raw = dir / (name + ".raw");
-        const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() +
-                                    " " + HUEROLL_BINARY + " --autoplay --seed 2 --frames 180" +
+        const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " " +
+                                    HUEROLL_BINARY + " --autoplay --seed 2 --frames 180" +
                                     " --data-dir " + (dir / "data").string() + " > /dev/null 2>&1";
         EXPECT_EQ(Shell(command), 0);
         return PeakOf(raw);

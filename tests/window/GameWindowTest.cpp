@@ -1,0 +1,138 @@
+// The game itself in the real window: a few seconds of autoplay, then the frame is checked for
+// what must be on it: the ball, the corner ahead with both glass panes and the arrow, and the
+// HUD's score.
+#include "WindowFixture.h"
+
+#include "actors/ArrowControl.h"
+#include "actors/ArrowUnit.h"
+#include "actors/PlayerControl.h"
+#include "engine/MemoryPrefs.h"
+#include "headless/GameSession.h"
+#include "headless/RecordingAudio.h"
+#include "platform/Audio.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Sprites.h"
+#include "screens/InGameScript.h"
+#include "screens/LostScript.h"
+#include "screens/MainCanvas.h"
+#include "world/BlockUnit.h"
+#include "world/MainObjControl.h"
+#include "world/MainState.h"
+#include "world/RoadControl.h"
+
+namespace {
+class GameWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        SetPrefs(&prefs);
+        SetAudio(&audio);
+        MainState::SetState(MainState::State::Home);
+        LostScript::loadCount = 2;
+        LostScript::loadCount1 = 2;
+        Random::Seed(3);
+        RegisterSprites();
+        RegisterGameScenes();
+        EngineCore::Get().Boot();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        SetAudio(nullptr);
+        SetPrefs(nullptr);
+    }
+
+    // Window pixel of a world point through the main camera's orthographic view.
+    static glm::ivec2 Project(Vec3 world) {
+        const Camera& camera = *Camera::Main();
+        const Transform& t = camera.GetTransform();
+        const Vec3 local = glm::inverse(t.Rotation()) * (world - t.Position());
+        const float halfHeight = camera.orthographicSize;
+        const float halfWidth = halfHeight * camera.aspect;
+        return {int(std::round((local.x / halfWidth * 0.5f + 0.5f) * width)),
+                int(std::round((local.y / halfHeight * 0.5f + 0.5f) * height))};
+    }
+
+    static bool OnScreen(glm::ivec2 p) {
+        return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+    }
+
+    // Whether switching `graphicOff` off changes what the frame shows at `pixel`; the game is
+    // frozen at time scale 0 so both frames show the same moment.
+    template <class Toggle> bool Shows(glm::ivec2 pixel, Toggle toggle) {
+        const glm::u8vec4 with = Render().At(pixel.x, pixel.y);
+        toggle(false);
+        const glm::u8vec4 without = Render().At(pixel.x, pixel.y);
+        toggle(true);
+        return glm::ivec4(with) != glm::ivec4(without);
+    }
+
+    MemoryPrefs prefs;
+    RecordingAudio audio;
+};
+
+void SetRendererEnabled(SceneObject& o, bool on) {
+    if (auto* r = o.Get<MeshRenderer>()) {
+        r->enabled = on;
+    }
+    for (Transform* child : o.GetTransform().Children()) {
+        SetRendererEnabled(child->Owner(), on);
+    }
+}
+} // namespace
+
+TEST_F(GameWindow, AutoplayFrameShowsBallCornerAheadPanesArrowAndScore) {
+    GameSession session(GameSession::Config{{}, {}, AutoplayBot::Config{}});
+    // Four seconds of play, then a freeze while the frame is inspected.
+    for (int i = 0; i < 240; ++i) {
+        driver->Step(session);
+    }
+    ASSERT_EQ(MainState::GetState(), MainState::State::Ingame);
+    const InGameScript& hud = *MainCanvas::Main()->inGameScript;
+    ASSERT_GT(hud.scoreInt, 0);
+    Time::SetScale(0.0f);
+    Render();
+
+    MainObjControl& registry = *MainObjControl::Instant();
+    SceneObject& ball = registry.playerCrt->Owner();
+    const glm::ivec2 ballPixel = Project(ball.GetTransform().Position());
+    ASSERT_TRUE(OnScreen(ballPixel));
+    EXPECT_TRUE(Shows(ballPixel, [&](bool on) { SetRendererEnabled(ball, on); })) << "ball";
+
+    const Vec3 corner = registry.roadCrt->listPointActive[0];
+    int panes = 0;
+    for (const auto& o : EngineCore::Get().AllObjects()) {
+        const Vec3 p = o->GetTransform().Position();
+        const float flat = glm::length(Vec2(p.x - corner.x, p.z - corner.z));
+        if (!o->Get<BlockUnit>() || std::abs(p.y - 2.4f) > 0.01f || std::abs(flat - 4.0f) > 0.01f) {
+            continue;
+        }
+        ++panes;
+        const glm::ivec2 pixel = Project(p);
+        ASSERT_TRUE(OnScreen(pixel)) << "pane at " << p.x << ", " << p.z;
+        EXPECT_TRUE(Shows(pixel, [&](bool on) { SetRendererEnabled(*o, on); })) << "pane";
+    }
+    EXPECT_EQ(panes, 2) << "both panes of the corner ahead stand shown";
+
+    SceneObject& arrow = registry.arrowCrt->currentArrow->arrow->Owner();
+    const glm::ivec2 arrowPixel = Project(arrow.GetTransform().Position());
+    ASSERT_TRUE(OnScreen(arrowPixel));
+    EXPECT_TRUE(Shows(arrowPixel, [&](bool on) { SetRendererEnabled(arrow, on); })) << "arrow";
+
+    // The score text inks its rectangle.
+    Text& score = *hud.scoreTxt;
+    const auto rect = score.Owner().Get<RectTransform>()->Layout({float(width), float(height)});
+    int changed = 0;
+    const FrameImage with = Render();
+    score.enabled = false;
+    const FrameImage without = Render();
+    score.enabled = true;
+    for (int y = int(rect.min.y); y < int(rect.max.y); y += 2) {
+        for (int x = int(rect.min.x); x < int(rect.max.x); x += 2) {
+            changed += glm::ivec4(with.At(x, y)) != glm::ivec4(without.At(x, y));
+        }
+    }
+    EXPECT_GT(changed, 50) << "score text pixels";
+}
