@@ -196,7 +196,8 @@ TEST_F(WindowRender, MeshesAreUploadedOnceAndLetGoWhenGone) {
         driver->Run(session);
     };
     runFrames(240);
-    ASSERT_EQ(driver->Renderer().Meshes().Size(), 0u);
+    // Meshes that live for the whole process (the game's own, cached by earlier tests) stay.
+    const size_t baseline = driver->Renderer().Meshes().Size();
 
     MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
     auto shared = Cube(true);
@@ -206,15 +207,15 @@ TEST_F(WindowRender, MeshesAreUploadedOnceAndLetGoWhenGone) {
     }
     MakeBox("own", {0.0f, 2.0f, 0.0f}, Vec3(0.5f), Colored(Shaders::Plain, {1, 0, 0, 1}));
     Render();
-    EXPECT_EQ(driver->Renderer().Meshes().Size(), 2u);
+    EXPECT_EQ(driver->Renderer().Meshes().Size(), baseline + 2u);
     Render();
-    EXPECT_EQ(driver->Renderer().Meshes().Size(), 2u);
+    EXPECT_EQ(driver->Renderer().Meshes().Size(), baseline + 2u);
 
     EngineCore::Reset();
     Camera::SetMain(nullptr);
     shared.reset();
     runFrames(240);
-    EXPECT_EQ(driver->Renderer().Meshes().Size(), 0u);
+    EXPECT_EQ(driver->Renderer().Meshes().Size(), baseline);
 }
 
 TEST_F(WindowRender, ImageAnchoredBottomLeftDrawsThereWithItsFill) {
