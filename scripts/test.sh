@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Leaks inside system libraries (D-Bus, Mesa) are not the game's.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
 for preset in release asan; do
     echo "== $preset build"
     cmake --preset "$preset" >/dev/null

@@ -3,6 +3,7 @@
 #include "actors/ArrowUnit.h"
 #include "audio/MainAudio.h"
 #include "audio/TypeAudio.h"
+#include "effects/EffectControl.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -85,18 +86,10 @@ void ArrowControl::MoveUpArrow() {
 }
 
 Routine ArrowControl::Move(ArrowUnit* unit, Vec3 to, float duration, bool isSet) {
-    float elapsed = 0.0f;
-    const Vec3 from = unit->GetTransform().Position();
-    while (elapsed <= duration) {
-        // Placed before the time is added: the first frame leaves the unit at `from`.
-        unit->GetTransform().SetPosition(Lerp(from, to, elapsed / duration));
-        elapsed += Time::Step();
-        co_await NextFrame{};
-    }
+    co_await EffectControl::Move(unit->Owner(), to, duration, nullptr);
     if (isSet) {
         listArrowDisable.push_back(unit);
     }
-    unit->GetTransform().SetPosition(to);
 }
 
 Vec3 ArrowControl::GetDirect() const {

@@ -214,25 +214,12 @@ SceneObject* RoadControl::GetRoad() {
 }
 
 Routine RoadControl::Move(SceneObject* obj, Vec3 to, float duration) {
-    float elapsed = 0.0f;
-    const Vec3 from = obj->GetTransform().Position();
-    while (elapsed <= duration) {
-        obj->GetTransform().SetPosition(Lerp(from, to, elapsed / duration));
-        elapsed += Time::Step();
-        co_await NextFrame{};
-    }
-    obj->GetTransform().SetPosition(to);
+    // Back to the pool only once it has arrived, so that no moving piece is handed out.
+    co_await EffectControl::Move(*obj, to, duration, nullptr);
     listRoadDisable.push_back(obj);
 }
 
 Routine RoadControl::MoveBlock(BlockUnit* unit, Vec3 to, float duration) {
-    float elapsed = 0.0f;
-    const Vec3 from = unit->GetTransform().Position();
-    while (elapsed <= duration) {
-        unit->GetTransform().SetPosition(Lerp(from, to, elapsed / duration));
-        elapsed += Time::Step();
-        co_await NextFrame{};
-    }
-    unit->GetTransform().SetPosition(to);
+    co_await EffectControl::Move(unit->Owner(), to, duration, nullptr);
     MainObjControl::Instant()->colorBlockCrt->SetBlock(unit);
 }

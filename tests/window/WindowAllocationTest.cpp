@@ -10,6 +10,11 @@ namespace {
 std::atomic<long> allocations{0};
 } // namespace
 
+// The sanitizer build keeps its own allocator (it pairs every new with its delete); there the
+// count is not taken.
+#if !defined(__SANITIZE_ADDRESS__)
+#define HUEROLL_COUNT_ALLOCATIONS 1
+
 // GCC pairs the inlined delete with the builtin new and warns about free(); both sides here
 // use malloc and free.
 #pragma GCC diagnostic push
@@ -28,12 +33,16 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 using WindowAllocation = WindowTest;
 } // namespace
 
 TEST_F(WindowAllocation, WarmFramesOfSceneAndUiAllocateNothing) {
+#if !defined(HUEROLL_COUNT_ALLOCATIONS)
+    GTEST_SKIP() << "allocations are not counted in the sanitizer build";
+#endif
     MakeCamera({0.0f, 10.0f, -10.0f}, {45.0f, 0.0f, 0.0f});
     auto glass = std::make_shared<Material>(Shaders::Glass);
     glass->SetColor("_TopColor", {1.0f, 0.6f, 0.6f, 0.8f});
