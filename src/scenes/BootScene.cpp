@@ -1,6 +1,10 @@
 #include "scenes/BootScene.h"
 
 #include "audio/MainAudio.h"
+#include "effects/OnClickCanvasButton.h"
+#include "effects/ScaleInOut.h"
+#include "effects/UIShaker.h"
+#include "effects/UISpread.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "scenes/Clips.h"
@@ -31,6 +35,8 @@ const Color kMuted{0.40f, 0.45f, 0.55f, 1.0f};
 const Color kCard{1.0f, 1.0f, 1.0f, 0.96f};
 const Color kTrack{0.80f, 0.83f, 0.90f, 1.0f};
 const Color kMint{0.58f, 0.86f, 0.76f, 1.0f};
+// Mint deep enough to read on the white card.
+const Color kLeaf{0.26f, 0.70f, 0.54f, 1.0f};
 const Color kPeach{1.0f, 0.77f, 0.64f, 1.0f};
 const Color kLavender{0.76f, 0.71f, 0.95f, 1.0f};
 const Color kSky{0.60f, 0.79f, 0.97f, 1.0f};
@@ -100,31 +106,42 @@ Image& Picture(SceneObject& o, const std::string& sprite, Color color) {
     return image;
 }
 
+// A pill-shaped bar: a plain rounded rectangle keeps round ends at any length, and a fill
+// amount cuts it from the right.
+Image& Pill(SceneObject& o, Color color, float height) {
+    Image& image = Picture(o, "", color);
+    image.cornerRadius = height * 0.5f;
+    return image;
+}
+
 struct ButtonLook {
     float diameter = 150.0f;
     Color fill{1.0f};
     const char* icon = "";
 };
 
-// A round pastel button with a slate icon, its click bound to `target.operation`.
+// A round pastel button with a slate icon. The press zoom listens to the button and runs
+// `target.operation` and the click sound once it has grown; the action is bound to the zoom only,
+// so it runs once per click.
 SceneObject& IconButton(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                         const ButtonLook& look, Behaviour& target, const char* operation) {
     SceneObject& o = Widget(name, parent, anchor, position, Vec2(look.diameter));
     auto& disc = o.Add<Image>();
     disc.sprite = "circle";
     disc.color = look.fill;
-    o.Add<UiButton>().onClick.Bind(target, operation);
+    o.Add<UiButton>();
+    o.Add<OnClickCanvasButton>().onClick.Bind(target, operation);
     Picture(Widget(name + "Icon", o, kCentre, Vec2(0.0f), Vec2(look.diameter * 0.56f)), look.icon,
             kSlate);
     return o;
 }
 
-// A label under a row of buttons whose largest is `rowDiameter` across, so the labels line up.
 // The icon picture that IconButton puts on its first child.
 Image& IconOf(SceneObject& button) {
     return *button.GetTransform().Children().front()->Owner().Get<Image>();
 }
 
+// A label under a row of buttons whose largest is `rowDiameter` across, so the labels line up.
 void Caption(SceneObject& button, const std::string& text, float rowDiameter) {
     TextWidget(button.name + "Caption", button, kCentre, Vec2(0.0f, -rowDiameter * 0.5f - 45.0f),
                Vec2(300.0f, 60.0f), text, 40.0f, kSlate);
@@ -138,6 +155,46 @@ void PopAnimation(SceneObject& o) {
         {0.25f, Vec3(1.0f), 1.0f},
         {0.6f, Vec3(1.0f), 0.0f},
     };
+}
+
+// The tap prompt's breathing. Its routine is hosted on `host` (the persistent root): a routine
+// on the prompt would stop for good the first time its screen is hidden, and nothing restarts it.
+void Pulse(SceneObject& prompt, Behaviour& host) {
+    auto& pulse = prompt.Add<ScaleInOut>();
+    pulse.to = Vec3(1.08f, 1.08f, 1.0f);
+    pulse.duration = 0.6f;
+    host.StartRoutine(pulse.StartScaleInOut());
+}
+
+// A short tilt to each side every few seconds (z degrees, seconds of game time); restarts each
+// time the widget is shown.
+void Wiggle(SceneObject& o, float preDelay, float delay, float angle) {
+    auto& shaker = o.Add<UIShaker>();
+    shaker.preDelay = preDelay;
+    shaker.duration = 0.6f;
+    shaker.delay = delay;
+    shaker.fromAngle = angle;
+    shaker.toAngle = -angle;
+}
+
+// Grows in from `fromScale` and fades in, once, the first time the widget shows; the widget
+// starts at those values so the frame before the set-up shows nothing either.
+void PopIn(SceneObject& o, float fromScale) {
+    auto& spread = o.Add<UISpread>();
+    spread.delayStart = 0.15f;
+    spread.Duration = 0.3f;
+    spread.fromScale = fromScale;
+    spread.fromOpacity = 0.0f;
+    o.GetTransform().SetLocalScale(Vec3(fromScale, fromScale, 1.0f));
+    o.Get<Graphic>()->SetAlpha(0.0f);
+}
+
+// A slow, slight swell and back for as long as the widget shows.
+void Breathe(SceneObject& o) {
+    auto& spread = o.Add<UISpread>();
+    spread.Duration = 0.7f;
+    spread.toScale = 1.06f;
+    spread.repeating = true;
 }
 
 // A soft flash of the screen edges at full size.
@@ -181,6 +238,7 @@ SceneObject& CoinPopup(const std::string& name, SceneObject& hud, const std::str
 Text& TierPopup(const std::string& name, SceneObject& hud, const std::string& text, Color color) {
     Text& label = TextWidget(name, hud, kTop, Vec2(-330.0f, -250.0f), Vec2(260.0f, 140.0f), text,
                              110.0f, color);
+    Breathe(label.Owner());
     label.Owner().SetActive(false);
     return label;
 }
@@ -194,8 +252,9 @@ InGameScript& BuildHud(SceneObject& root) {
     // The score grows from its run size at the top to full size on the game-over screen.
     script.scoreDuration = 0.5f;
     script.from = Vec2(0.0f, 700.0f);
-    // Below the speed text and the bar, which stay on show at the game over.
-    script.to = Vec2(0.0f, 280.0f);
+    // Midway between the speed text above (it stays on show at the game over, as does the bar)
+    // and the best text below.
+    script.to = Vec2(0.0f, 250.0f);
     script.fromScale = Vec3(0.6f, 0.6f, 1.0f);
     SceneObject& score = Widget("Score", hud, kCentre, script.from, Vec2(900.0f, 320.0f));
     score.GetTransform().SetLocalScale(script.fromScale);
@@ -203,16 +262,18 @@ InGameScript& BuildHud(SceneObject& root) {
     script.recScore = score.Get<RectTransform>();
 
     SceneObject& track = Widget("Progress", hud, kTop, Vec2(0.0f, -420.0f), Vec2(560.0f, 34.0f));
-    Picture(track, "bar", kTrack);
-    script.mask = &Picture(FullScreen("mask", track), "bar", kMint);
+    Pill(track, kTrack, 34.0f);
+    script.mask = &Pill(FullScreen("mask", track), kMint, 34.0f);
     script.mask->SetFillAmount(0.0f);
     script.SpeedTxt = &TextWidget("SpeedTxt", hud, kTop, Vec2(0.0f, -490.0f), Vec2(400.0f, 70.0f),
                                   "x1", 54.0f, kMuted);
 
-    Picture(Widget("CoinIcon", hud, kTopRight, Vec2(-95.0f, -110.0f), Vec2(84.0f)), "icon_coin",
-            kGold);
+    SceneObject& coin = Widget("CoinIcon", hud, kTopRight, Vec2(-110.0f, -110.0f), Vec2(84.0f));
+    Picture(coin, "icon_coin", kGold);
+    Wiggle(coin, 2.0f, 5.0f, 14.0f);
+    // Right-aligned, ending 20 units short of the coin.
     script.coinsTxt =
-        &Label(Widget("Coins", hud, kTopRight, Vec2(-340.0f, -110.0f), Vec2(440.0f, 100.0f)), "0",
+        &Label(Widget("Coins", hud, kTopRight, Vec2(-392.0f, -110.0f), Vec2(440.0f, 100.0f)), "0",
                72.0f, kSlate, true, TextAlign::Right);
     IconButton("PauseButton", hud, kTopLeft, Vec2(110.0f, -110.0f), {140.0f, kCard, "icon_pause"},
                script, "Pause");
@@ -232,7 +293,8 @@ SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Ve
     auto& card = panel.Add<Image>();
     card.color = kCard;
     card.cornerRadius = 56.0f;
-    TextWidget(name + "Title", panel, kTop, Vec2(0.0f, -110.0f), Vec2(800.0f, 120.0f), title, 90.0f,
+    // Narrow enough to stay clear of the close button at the corner.
+    TextWidget(name + "Title", panel, kTop, Vec2(0.0f, -110.0f), Vec2(640.0f, 120.0f), title, 80.0f,
                kSlate);
     IconButton(name + "Close", panel, kTopRight, Vec2(-90.0f, -90.0f),
                {120.0f, kRose, "icon_close"}, script, close);
@@ -243,16 +305,17 @@ SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Ve
 template <class Bar>
 void FillBar(SceneObject& panel, const std::string& name, float y, int32_t maximum) {
     SceneObject& track = Widget(name, panel, kTop, Vec2(-40.0f, y), Vec2(760.0f, 26.0f));
-    Picture(track, "bar", kTrack);
+    Pill(track, kTrack, 26.0f);
     auto& bar = track.Add<Bar>();
     bar.maximum = maximum;
-    bar.mask = &Picture(FullScreen(name + "Fill", track), "bar", kLavender);
+    bar.mask = &Pill(FullScreen(name + "Fill", track), kLavender, 26.0f);
     bar.mask->SetFillAmount(0.0f);
 }
 
-// Row i of the challenge panel: its goal, its reward below, and its check mark at the right.
+// Row i of the challenge panel: its goal, its reward below, room for a fill bar under that, and
+// its check mark at the right.
 float ChallengeRowY(int i) {
-    return -270.0f - 200.0f * float(i);
+    return -270.0f - 210.0f * float(i);
 }
 
 void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
@@ -283,13 +346,14 @@ void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
               rows[i].reward, 38.0f, kGold, false, TextAlign::Left);
         SceneObject& mark =
             Widget("checksymbol" + n, panel, kTop, Vec2(390.0f, y - 28.0f), Vec2(90.0f));
-        Picture(mark, "icon_check", kMint);
+        Picture(mark, "icon_check", kLeaf);
+        PopIn(mark, 0.4f);
         mark.SetActive(false);
         *marks[i] = &mark;
     }
-    FillBar<ProgressBar3>(panel, "ProgressBar3", ChallengeRowY(1) - 110.0f, 50);
-    FillBar<ProgressBar>(panel, "ProgressBar", ChallengeRowY(2) - 110.0f, 100);
-    FillBar<ProgressBar2>(panel, "ProgressBar2", ChallengeRowY(5) - 110.0f, 200);
+    FillBar<ProgressBar3>(panel, "ProgressBar3", ChallengeRowY(1) - 115.0f, 50);
+    FillBar<ProgressBar>(panel, "ProgressBar", ChallengeRowY(2) - 115.0f, 100);
+    FillBar<ProgressBar2>(panel, "ProgressBar2", ChallengeRowY(5) - 115.0f, 200);
 }
 
 void BuildSkinPanel(SceneObject& home, StartGameScript& script) {
@@ -332,7 +396,7 @@ void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
     }
 }
 
-StartGameScript& BuildHome(SceneObject& root) {
+StartGameScript& BuildHome(SceneObject& root, Behaviour& host) {
     SceneObject& home = Screen("HomeScreen", root.GetTransform(), 20);
     auto& script = home.Add<StartGameScript>();
     script.soundOnTexture = "icon_sound_on";
@@ -354,10 +418,12 @@ StartGameScript& BuildHome(SceneObject& root) {
 
     SceneObject& pfeil = Widget("Pfeil", home, kBottom, Vec2(0.0f, 830.0f), Vec2(120.0f));
     Picture(pfeil, "icon_tap", kSlate);
+    Wiggle(pfeil, 0.5f, 1.8f, 12.0f);
     script.Pfeil = &pfeil;
     script.Tap = &TextWidget("Tap", home, kBottom, Vec2(0.0f, 720.0f), Vec2(900.0f, 110.0f),
                              "TAP TO PLAY", 84.0f, kSlate)
                       .Owner();
+    Pulse(*script.Tap, host);
     script.ChallengeText =
         &TextWidget("ChallengeText", home, kBottom, Vec2(0.0f, 610.0f), Vec2(960.0f, 70.0f),
                     "Complete challenges to earn coins", 42.0f, kMuted, false)
@@ -368,14 +434,15 @@ StartGameScript& BuildHome(SceneObject& root) {
     return script;
 }
 
-LostScript& BuildGameOver(SceneObject& root) {
+LostScript& BuildGameOver(SceneObject& root, Behaviour& host) {
     SceneObject& screen = Screen("GameOverScreen", root.GetTransform(), 30);
     auto& script = screen.Add<LostScript>();
-    script.bestText = &TextWidget("bestText", screen, kCentre, Vec2(0.0f, 40.0f),
+    script.bestText = &TextWidget("bestText", screen, kCentre, Vec2(0.0f, 10.0f),
                                   Vec2(1000.0f, 110.0f), "Highscore - 0", 76.0f, kSlate);
     script.tap = &TextWidget("tap", screen, kCentre, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f),
                              "TAP TO TRY AGAIN", 70.0f, kSlate)
                       .Owner();
+    Pulse(*script.tap, host);
 
     // In the lower third: the centre stays free for the try-again tap.
     SceneObject& panel =
@@ -434,8 +501,8 @@ void BuildBootScene() {
     BuildAudio(root);
     canvas.backGroundScript = &BuildBackground(root);
     canvas.inGameScript = &BuildHud(root);
-    canvas.startGameScript = &BuildHome(root);
-    canvas.lostScript = &BuildGameOver(root);
+    canvas.startGameScript = &BuildHome(root, canvas);
+    canvas.lostScript = &BuildGameOver(root, canvas);
     canvas.AgainBut = canvas.lostScript->AgainBut;
     canvas.pauseScript = &BuildPause(root);
     canvas.faderScript = &BuildFader(root);

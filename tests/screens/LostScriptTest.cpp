@@ -130,11 +130,6 @@ protected:
         SetGames(nullptr);
         SetBuild(BuildSettings{});
     }
-    void Click(const std::string& control) {
-        ASSERT_TRUE(game->HasControl(control)) << control;
-        game->Click(control);
-        game->Step(2);
-    }
     int Shown(const std::string& placement) const {
         return int(std::count(placements.shown.begin(), placements.shown.end(), placement));
     }

@@ -78,9 +78,7 @@ TEST_F(NavigationTest, BackKeyDuringARunPausesThroughTheFadeAndIsIgnoredWhilePau
 
 TEST_F(NavigationTest, BackKeyWithAPanelOpenDoesNothing) {
     Boot();
-    game->Click("StartGameScript.DisplayText");
-    // A click is pressed in one frame and released, and so invoked, in the next.
-    game->Step(2);
+    Click("StartGameScript.DisplayText");
     ASSERT_EQ(game->State(), State::Waiting);
     game->Back();
     game->Step(30);
@@ -191,12 +189,21 @@ TEST_F(NavigationTest, EveryControlAndDelayedCallNamesARegisteredOperation) {
         "StartGameScript.CloseSkinselse", "StartGameScript.CloseChallengeelse",
         "LostScript.showInterstitialAd", "LostScript.showAd", "LostScript.showRewardedAd"};
     for (const auto& o : EngineCore::Get().AllObjects()) {
-        if (const auto* button = o->Get<UiButton>()) {
-            EXPECT_FALSE(button->onClick.BindingNames().empty()) << o->name;
-            for (const std::string& n : button->onClick.BindingNames()) {
-                names.push_back(n);
+        if (!o->Get<UiButton>()) {
+            continue;
+        }
+        // The button's own bindings and those of the click a behaviour on it fires (its zoom).
+        std::vector<std::string> bound = o->Get<UiButton>()->onClick.BindingNames();
+        for (const auto& c : o->Components()) {
+            const auto* b = dynamic_cast<const Behaviour*>(c.get());
+            if (const UiEvent* click = b ? b->ClickEvent() : nullptr) {
+                for (const std::string& n : click->BindingNames()) {
+                    bound.push_back(n);
+                }
             }
         }
+        EXPECT_FALSE(bound.empty()) << o->name;
+        names.insert(names.end(), bound.begin(), bound.end());
     }
     for (const std::string& name : names) {
         const std::string cls = name.substr(0, name.find('.'));

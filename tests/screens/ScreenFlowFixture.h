@@ -1,5 +1,6 @@
 #pragma once
 // The whole game booted headless, with the bot to play runs and short-hands for the screens.
+#include "effects/OnClickCanvasButton.h"
 #include "engine/EngineCore.h"
 #include "headless/AutoplayBot.h"
 #include "platform/Rendering.h"
@@ -70,6 +71,26 @@ protected:
             game->Step();
         }
         return done();
+    }
+    // A scripted click presses in one frame and releases in the next; the button's press zoom
+    // then runs the action once its zoom-out (0.05 s of real time) is over. A zoom still
+    // shrinking back from the last click would ignore the click, so that is waited out first.
+    static constexpr int kClickFrames = 6;
+    void Click(const std::string& control) {
+        ASSERT_TRUE(game->HasControl(control)) << control;
+        game->StepUntil([&] { return !ZoomOf(control)->running; }, 30);
+        game->Click(control);
+        game->Step(kClickFrames);
+    }
+    // The press zoom of the shown button whose action is `control`.
+    static OnClickCanvasButton* ZoomOf(const std::string& control) {
+        for (const auto& o : EngineCore::Get().AllObjects()) {
+            auto* zoom = o->Get<OnClickCanvasButton>();
+            if (zoom && o->ActiveInHierarchy() && zoom->onClick.IsBoundTo(control)) {
+                return zoom;
+            }
+        }
+        return nullptr;
     }
     bool StepUntilState(State state, int limit = 600) {
         return game->StepUntil([state] { return MainState::GetState() == state; }, limit);

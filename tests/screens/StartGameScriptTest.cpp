@@ -15,11 +15,6 @@
 namespace {
 class StartGameScriptTest : public ScreenFlowFixture {
 protected:
-    void Click(const std::string& control) {
-        ASSERT_TRUE(game->HasControl(control)) << control;
-        game->Click(control);
-        game->Step(2);
-    }
     static std::vector<SceneObject*> HomeWidgets() {
         StartGameScript& h = Home();
         return {
