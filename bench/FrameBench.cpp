@@ -19,18 +19,25 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
-// A run under way, driven by the autoplay bot's rule: warmed up so that the pools are full.
+TestGame::Options Autoplayed() {
+    TestGame::Options options;
+    options.autoplay = AutoplayBot::Config{};
+    return options;
+}
+
+// A run under way with the autoplay bot, warmed up until the speed has topped out and the
+// pools hold every piece a run needs.
 struct RollingGame {
-    TestGame game;
-    RollingGame() {
-        game.Step(10);
-        game.Tap();
-        game.Step(600);
-    }
+    TestGame game{Autoplayed()};
+    RollingGame() { game.Step(60 * 60 * 3); }
 };
 
 void BM_RollingFrame(benchmark::State& state) {

@@ -17,7 +17,8 @@ TestGame::TestGame(Options options) : driver(options.step, &audio) {
     EngineCore::Reset();
     App::ResetQuit();
     Log::SetSink([this](std::string_view line) { log.emplace_back(line); });
-    App::SetUrlOpener([this](std::string_view url) { log.push_back("open url: " + std::string(url)); });
+    App::SetUrlOpener(
+        [this](std::string_view url) { log.push_back("open url: " + std::string(url)); });
     SetPrefs(&prefs);
     SetAudio(&audio);
     for (const auto& [key, value] : options.prefs) {
@@ -28,7 +29,9 @@ TestGame::TestGame(Options options) : driver(options.step, &audio) {
     LostScript::loadCount = 2;
     LostScript::loadCount1 = 2;
     Random::Seed(options.seed);
-    session = std::make_unique<GameSession>(GameSession::Config{});
+    GameSession::Config config;
+    config.autoplay = options.autoplay;
+    session = std::make_unique<GameSession>(std::move(config));
     (options.scenes ? options.scenes : RegisterGameScenes)();
     EngineCore::Get().Boot();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
         // Keys to store before boot (a store from an earlier install).
         std::vector<std::pair<std::string, int32_t>> prefs;
         float step = 1.0f / 60.0f;
+        // The autoplay bot plays along (it acts only through taps).
+        std::optional<AutoplayBot::Config> autoplay;
     };
 
     TestGame();
