@@ -1,4 +1,5 @@
 // CPU cost of a frame of the game headless, and heap allocations in rolling frames.
+#include "engine/EngineCore.h"
 #include "platform/Engine.h"
 #include "support/TestGame.h"
 
@@ -42,14 +43,19 @@ struct RollingGame {
 
 void BM_RollingFrame(benchmark::State& state) {
     RollingGame rolling;
-    long before = allocations.load();
+    const long before = allocations.load();
+    const int64_t startsBefore = EngineCore::Get().RoutinesStarted();
     int64_t frames = 0;
     for (auto _ : state) {
         rolling.game.Step();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(allocations.load() - before) / double(frames));
+    const double allocs = double(allocations.load() - before);
+    const double starts = double(EngineCore::Get().RoutinesStarted() - startsBefore);
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocs / double(frames));
+    // Every allocation of a rolling frame belongs to a routine's start: its coroutine frame,
+    // its scheduler entry, and the frames of the routines it awaits.
+    state.counters["routine_starts_per_frame"] = benchmark::Counter(starts / double(frames));
     state.counters["objects"] = Objects::Count();
 }
 BENCHMARK(BM_RollingFrame)->Unit(benchmark::kMicrosecond);

@@ -39,6 +39,8 @@ EngineCore& EngineCore::Get() {
 
 void EngineCore::Reset() { Instance().reset(); }
 
+int64_t EngineCore::RoutinesStarted() const { return impl->routinesStarted; }
+
 void EngineCore::Boot() {
     if (!impl->scenes.empty()) {
         impl->pendingLoad = 0;

@@ -42,6 +42,8 @@ public:
     InputState& Input() { return input; }
     const std::vector<std::unique_ptr<SceneObject>>& AllObjects() const { return objects; }
     int LiveRoutines() const;
+    // Routines started since start-up (each start allocates its coroutine frame).
+    int64_t RoutinesStarted() const;
     int64_t FrameCount() const { return frameCount; }
     // Loads the first registered scene (build index 0) at the start of the next frame.
     void Boot();

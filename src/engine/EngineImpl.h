@@ -32,6 +32,7 @@ struct EngineCore::Impl {
 
     std::vector<std::shared_ptr<RoutineState>> routines;
     bool routinesFinished = false;
+    int64_t routinesStarted = 0;
 
     struct DelayedCall {
         Ref<Behaviour> target;

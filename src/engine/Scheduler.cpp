@@ -5,6 +5,7 @@
 
 void EngineCore::Impl::StartRoutine(const std::shared_ptr<RoutineState>& state) {
     routines.push_back(state);
+    ++routinesStarted;
     Resume(*state);
 }
 
