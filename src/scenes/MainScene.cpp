@@ -6,6 +6,8 @@
 #include "actors/CameraController.h"
 #include "actors/OrangeMest.h"
 #include "actors/PlayerControl.h"
+#include "effects/BgScale.h"
+#include "effects/QuadCenterColor.h"
 #include "platform/Rendering.h"
 #include "scenes/Meshes.h"
 #include "world/BlockUnit.h"
@@ -14,23 +16,44 @@
 #include "world/MainObjControl.h"
 #include "world/RoadControl.h"
 
+#include <array>
 #include <memory>
 
 namespace {
 // Palette of the run world. The ball's two colours match the two glass sets.
 namespace Look {
-const Color road{0.99f, 0.86f, 0.80f, 1.0f};
-const Color arrowMark{0.33f, 0.30f, 0.45f, 1.0f};
+const Color road{1.0f, 0.98f, 0.95f, 1.0f};
+const Color arrowMark{0.30f, 0.28f, 0.52f, 1.0f};
 // Glass type true: coral.
-const Color ball1{1.0f, 0.45f, 0.53f, 1.0f};
-const Color glassTop1{1.0f, 0.62f, 0.68f, 0.75f};
-const Color glassLeft1{0.96f, 0.47f, 0.56f, 0.75f};
-const Color glassFront1{0.88f, 0.36f, 0.47f, 0.75f};
+const Color ball1{1.0f, 0.38f, 0.45f, 1.0f};
+const Color glassTop1{1.0f, 0.62f, 0.66f, 0.82f};
+const Color glassLeft1{0.98f, 0.42f, 0.50f, 0.82f};
+const Color glassFront1{0.92f, 0.34f, 0.44f, 0.82f};
 // Glass type false: teal.
-const Color ball2{0.22f, 0.74f, 0.80f, 1.0f};
-const Color glassTop2{0.52f, 0.88f, 0.92f, 0.75f};
-const Color glassLeft2{0.30f, 0.76f, 0.84f, 0.75f};
-const Color glassFront2{0.20f, 0.62f, 0.72f, 0.75f};
+const Color ball2{0.10f, 0.70f, 0.72f, 1.0f};
+const Color glassTop2{0.50f, 0.88f, 0.86f, 0.82f};
+const Color glassLeft2{0.16f, 0.74f, 0.76f, 0.82f};
+const Color glassFront2{0.08f, 0.62f, 0.66f, 0.82f};
+// Backdrop, by vertex (0 top-left, 1 top-right, then the right edge down, the bottom, the left
+// edge up, and the inner column top to bottom): periwinkle at the top to peach at the bottom,
+// the right column a step warmer, so the bands run slightly diagonal.
+const std::array<Color, 12> backdrop{{
+    {0.64f, 0.76f, 0.97f, 1.0f}, // 0
+    {0.78f, 0.74f, 0.96f, 1.0f}, // 1
+    {0.87f, 0.78f, 0.94f, 1.0f}, // 2
+    {0.96f, 0.82f, 0.90f, 1.0f}, // 3
+    {1.0f, 0.89f, 0.84f, 1.0f},  // 4
+    {0.96f, 0.84f, 0.90f, 1.0f}, // 5
+    {0.84f, 0.78f, 0.94f, 1.0f}, // 6
+    {0.74f, 0.76f, 0.96f, 1.0f}, // 7
+    {0.70f, 0.74f, 0.97f, 1.0f}, // 8
+    {0.80f, 0.76f, 0.95f, 1.0f}, // 9
+    {0.90f, 0.80f, 0.92f, 1.0f}, // 10
+    {0.99f, 0.86f, 0.87f, 1.0f}, // 11
+}};
+// The inner column boundary a little right of the centre; the middle band +-0.18 of the height.
+constexpr float backdropEdge = 0.3f;
+constexpr float backdropBand = 0.18f;
 } // namespace Look
 
 // Tuning of the run.
@@ -52,14 +75,22 @@ constexpr float shatterSpeedMin = 4.0f;
 constexpr float shatterSpeedMax = 8.0f;
 // A glass shatter is laid out over a pane of 1.2 x 1.0 x 0.12.
 constexpr Vec3 shatterScale{1.2f, 1.0f, 0.12f};
-constexpr float cameraEase = 2.5f;
-// Looking down at the road from behind-above; diagonal, so that sideways legs stay in the
-// narrow portrait frame.
+// Faster lets the ball drift toward the screen's edge on long slow legs; slower leaves the corner
+// ahead past the narrow side of the frame for longer after each segment start.
+constexpr float cameraEase = 2.75f;
+// Looking down from behind-above at 45 degrees to both road axes, so that legs along X and legs
+// along Z take the same, smallest share of the narrow portrait width.
 constexpr Vec3 cameraAngles{40.0f, 45.0f, 0.0f};
+// Where the corner ahead comes to rest on screen, world units from the centre (x right, y up).
+// The centre keeps the ball, the corner and its panes below the score in a run, and shows the
+// waiting ball between the best score and the tap hint on the home screen.
+constexpr Vec2 cornerOnScreen{0.0f, 0.0f};
 // Back along the view ray from the ball's start; an orthographic view only needs it clear of
 // the road.
 constexpr float cameraDistance = 40.0f;
 constexpr float cameraSize = 16.5f;
+// The backdrop hangs this far in front of the far clip plane.
+constexpr float backdropInset = 1.0f;
 } // namespace Tune
 
 std::shared_ptr<Material> PlainMaterial(Color color) {
@@ -171,19 +202,43 @@ PlayerControl& BuildBall() {
     return player;
 }
 
+// The gradient quad hangs under the camera, facing it just inside the far clip, so it stays
+// behind everything whatever the camera does.
+void BuildBackdrop(Camera& cam) {
+    SceneObject& o = Objects::Create("Backdrop", &cam.GetTransform());
+    o.GetTransform().SetLocalPosition({0.0f, 0.0f, cam.farClip - Tune::backdropInset});
+    QuadCenterColor& quad = o.Add<QuadCenterColor>();
+    quad.bgMat = std::make_shared<Material>(Shaders::Vertex);
+    const std::array<Color*, 12> colours{&quad.color0, &quad.color1, &quad.color2,  &quad.color3,
+                                         &quad.color4, &quad.color5, &quad.color6,  &quad.color7,
+                                         &quad.color8, &quad.color9, &quad.color10, &quad.color11};
+    for (size_t k = 0; k < colours.size(); ++k) {
+        *colours[k] = Look::backdrop[k];
+    }
+    quad.edge = Look::backdropEdge;
+    quad.f = Look::backdropBand;
+    o.Add<BgScale>();
+}
+
 CameraController& BuildCamera() {
     SceneObject& rig = Objects::Create("CameraRig");
-    rig.GetTransform().SetEulerAngles(Tune::cameraAngles);
-    const Vec3 forward = rig.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f});
-    rig.GetTransform().SetPosition(Tune::ballStart - forward * Tune::cameraDistance);
+    Transform& t = rig.GetTransform();
+    t.SetEulerAngles(Tune::cameraAngles);
+    const Vec3 back = t.TransformDirection({0.0f, 0.0f, -1.0f}) * Tune::cameraDistance;
+    // Moving the view by -s puts the followed point at s on screen.
+    const Vec3 across = t.TransformDirection({1.0f, 0.0f, 0.0f}) * -Tune::cornerOnScreen.x +
+                        t.TransformDirection({0.0f, 1.0f, 0.0f}) * -Tune::cornerOnScreen.y;
+    t.SetPosition(Tune::ballStart + back + across);
     CameraController& follow = rig.Add<CameraController>();
     follow.speed = Tune::cameraEase;
     follow.allow = false;
 
-    SceneObject& view = Objects::Create("Main Camera", &rig.GetTransform());
+    SceneObject& view = Objects::Create("Main Camera", &t);
     Camera& cam = view.Add<Camera>();
     cam.orthographicSize = Tune::cameraSize;
+    cam.background = Look::backdrop[9];
     Camera::SetMain(&cam);
+    BuildBackdrop(cam);
     return follow;
 }
 } // namespace
@@ -217,8 +272,6 @@ void BuildMainScene() {
     booms.playercontrol = &player;
 
     CameraController& camera = BuildCamera();
-
-    // Backdrop (effects): the vertex-colour gradient object goes here.
 
     registry.colorControl = &palette;
     registry.boomControl = &booms;
