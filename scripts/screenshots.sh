@@ -21,6 +21,6 @@ shoot() {
 echo "200 back" >"$work/pause.script"
 
 shoot home --seed 4 --frames 60
-shoot run --seed 4 --autoplay --frames 720
+shoot run --seed 4 --autoplay --frames 800
 shoot gameover --seed 4 --autoplay --die-at 6 --frames 1500
 shoot pause --seed 4 --autoplay --script "$work/pause.script" --frames 290
