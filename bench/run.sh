@@ -14,5 +14,5 @@ out=bench/results.txt
         --data-dir "$(mktemp -d)" | grep -E '^(frame_us|objects|corners|state)'
     echo "# window 540x960 under Xvfb (software GL), autoplay, 1200 frames"
     xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/hueroll --autoplay --seed 1 \
-        --frames 1200 --stats --data-dir "$(mktemp -d)" | grep -E '^frame_us'
+        --frames 1200 --stats --data-dir "$(mktemp -d)" 2>/dev/null | grep -E '^frame_us'
 } | tee "$out"
