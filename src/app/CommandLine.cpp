@@ -112,39 +112,39 @@ template <std::string Options::*Field> bool SetPath(std::string_view value, Opti
     return !value.empty();
 }
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     // What the value must be, for messages; empty for a flag, which takes no value.
     std::string_view expects;
     bool (*apply)(std::string_view value, Options& options);
 };
 
-constexpr std::array kSpecs = {
-    OptionSpec{"--size", "WxH (each side 1 to 16384)", ApplySize},
-    OptionSpec{"--fullscreen", "", SetFlag<&Options::fullscreen>},
-    OptionSpec{"--data-dir", "a directory", SetPath<&Options::dataDir>},
-    OptionSpec{"--seed", "a non-negative 64-bit integer", ApplySeed},
-    OptionSpec{"--headless", "", SetFlag<&Options::headless>},
-    OptionSpec{"--frames", "a positive integer", ApplyFrames},
-    OptionSpec{"--dt", "seconds above 0 and at most 1 (such as 0.02 or 1/50)", ApplyDt},
-    OptionSpec{"--autoplay", "", SetFlag<&Options::autoplay>},
-    OptionSpec{"--die-at", "a score of 0 or more", ApplyDieAt},
-    OptionSpec{"--autoplay-from", "a frame number of 1 or more", ApplyAutoplayFrom},
-    OptionSpec{"--runs", "a positive integer", ApplyRuns},
-    OptionSpec{"--script", "a file name", SetPath<&Options::scriptPath>},
-    OptionSpec{"--ads", "fill or nofill", ApplyAds},
-    OptionSpec{"--settings", "a file name", SetPath<&Options::settingsPath>},
-    OptionSpec{"--screenshot", "a file name", SetPath<&Options::screenshotPath>},
-    OptionSpec{"--stats", "", SetFlag<&Options::stats>},
-    OptionSpec{"--dump-prefs", "", SetFlag<&Options::dumpPrefs>},
-    OptionSpec{"--version", "", SetFlag<&Options::version>},
-    OptionSpec{"--help", "", SetFlag<&Options::help>},
+constexpr std::array kRules = {
+    OptionRule{"--size", "WxH (each side 1 to 16384)", ApplySize},
+    OptionRule{"--fullscreen", "", SetFlag<&Options::fullscreen>},
+    OptionRule{"--data-dir", "a directory", SetPath<&Options::dataDir>},
+    OptionRule{"--seed", "a non-negative 64-bit integer", ApplySeed},
+    OptionRule{"--headless", "", SetFlag<&Options::headless>},
+    OptionRule{"--frames", "a positive integer", ApplyFrames},
+    OptionRule{"--dt", "seconds above 0 and at most 1 (such as 0.02 or 1/50)", ApplyDt},
+    OptionRule{"--autoplay", "", SetFlag<&Options::autoplay>},
+    OptionRule{"--die-at", "a score of 0 or more", ApplyDieAt},
+    OptionRule{"--autoplay-from", "a frame number of 1 or more", ApplyAutoplayFrom},
+    OptionRule{"--runs", "a positive integer", ApplyRuns},
+    OptionRule{"--script", "a file name", SetPath<&Options::scriptPath>},
+    OptionRule{"--ads", "fill or nofill", ApplyAds},
+    OptionRule{"--settings", "a file name", SetPath<&Options::settingsPath>},
+    OptionRule{"--screenshot", "a file name", SetPath<&Options::screenshotPath>},
+    OptionRule{"--stats", "", SetFlag<&Options::stats>},
+    OptionRule{"--dump-prefs", "", SetFlag<&Options::dumpPrefs>},
+    OptionRule{"--version", "", SetFlag<&Options::version>},
+    OptionRule{"--help", "", SetFlag<&Options::help>},
 };
 
-// Index into kSpecs, or kSpecs.size() for an unknown name.
+// Index into kRules, or kRules.size() for an unknown name.
 size_t FindSpec(std::string_view name) {
     size_t index = 0;
-    while (index < kSpecs.size() && kSpecs[index].name != name) {
+    while (index < kRules.size() && kRules[index].name != name) {
         ++index;
     }
     return index;
@@ -181,35 +181,35 @@ private:
         const size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const size_t index = FindSpec(name);
-        if (index == kSpecs.size()) {
+        if (index == kRules.size()) {
             return "hueroll: unknown option " + Quoted(name) + " (see --help)";
         }
-        const OptionSpec& spec = kSpecs[index];
+        const OptionRule& rule = kRules[index];
         if (seen[index]) {
             return "hueroll: " + std::string(name) + " given more than once";
         }
         seen[index] = true;
         const bool inlineValue = equals != std::string_view::npos;
-        if (spec.expects.empty()) {
+        if (rule.expects.empty()) {
             return inlineValue ? "hueroll: " + std::string(name) + " takes no value, got " +
                                      Quoted(argument.substr(equals + 1))
-                               : Apply(spec, "", options);
+                               : Apply(rule, "", options);
         }
         if (inlineValue) {
-            return Apply(spec, argument.substr(equals + 1), options);
+            return Apply(rule, argument.substr(equals + 1), options);
         }
         // A following option means the value was left out.
         if (next >= argc || std::string_view(argv[next]).starts_with("--")) {
-            return "hueroll: " + std::string(name) + " needs a value: " + std::string(spec.expects);
+            return "hueroll: " + std::string(name) + " needs a value: " + std::string(rule.expects);
         }
-        return Apply(spec, argv[next++], options);
+        return Apply(rule, argv[next++], options);
     }
 
-    static std::string Apply(const OptionSpec& spec, std::string_view value, Options& options) {
-        if (spec.apply(value, options)) {
+    static std::string Apply(const OptionRule& rule, std::string_view value, Options& options) {
+        if (rule.apply(value, options)) {
             return "";
         }
-        return "hueroll: " + std::string(spec.name) + " expects " + std::string(spec.expects) +
+        return "hueroll: " + std::string(rule.name) + " expects " + std::string(rule.expects) +
                ", got " + Quoted(value);
     }
 
@@ -228,7 +228,7 @@ private:
     int argc;
     const char* const* argv;
     int next = 1;
-    std::array<bool, kSpecs.size()> seen{};
+    std::array<bool, kRules.size()> seen{};
 };
 } // namespace
 

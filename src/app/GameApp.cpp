@@ -114,7 +114,8 @@ int GameApp::Run() {
 
 int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
     std::string error;
-    window = WindowDriver::Open({options.windowWidth, options.windowHeight, options.fullscreen}, error);
+    window =
+        WindowDriver::Open({options.windowWidth, options.windowHeight, options.fullscreen}, error);
     if (!window) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
         return 1;

@@ -7,7 +7,9 @@ float masterVolume = 1.0f;
 
 AudioSource::AudioSource() : voice(++nextVoice) {}
 
-AudioSource::~AudioSource() { Audio().Release(voice); }
+AudioSource::~AudioSource() {
+    Audio().Release(voice);
+}
 
 void AudioSource::SetVolume(float v) {
     volume = v;
@@ -20,12 +22,16 @@ void AudioSource::Play() {
     }
 }
 
-void AudioSource::Stop() { Audio().Stop(voice); }
+void AudioSource::Stop() {
+    Audio().Stop(voice);
+}
 
 namespace AudioListener {
 void SetVolume(float volume) {
     masterVolume = volume;
     Audio().SetMasterVolume(volume);
 }
-float Volume() { return masterVolume; }
+float Volume() {
+    return masterVolume;
+}
 } // namespace AudioListener

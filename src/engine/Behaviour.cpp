@@ -42,7 +42,9 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return RoutineHandle(state);
 }
 
-void Behaviour::StopAllRoutines() { EngineCore::Get().Internals().StopRoutinesOf(Owner()); }
+void Behaviour::StopAllRoutines() {
+    EngineCore::Get().Internals().StopRoutinesOf(Owner());
+}
 
 void Behaviour::CallLater(std::string_view operation, float seconds) {
     auto& impl = EngineCore::Get().Internals();

@@ -37,9 +37,13 @@ EngineCore& EngineCore::Get() {
     return *instance;
 }
 
-void EngineCore::Reset() { Instance().reset(); }
+void EngineCore::Reset() {
+    Instance().reset();
+}
 
-int64_t EngineCore::RoutinesStarted() const { return impl->routinesStarted; }
+int64_t EngineCore::RoutinesStarted() const {
+    return impl->routinesStarted;
+}
 
 void EngineCore::Boot() {
     if (!impl->scenes.empty()) {
@@ -128,7 +132,9 @@ void EngineCore::Impl::SortBehaviours() {
 
 void EngineCore::Impl::RunDelayedCalls() {
     dueCalls.clear();
-    auto isDue = [&](const DelayedCall& c) { return c.stamp < frameStartStamp && c.due <= gameTime; };
+    auto isDue = [&](const DelayedCall& c) {
+        return c.stamp < frameStartStamp && c.due <= gameTime;
+    };
     for (auto& c : delayed) {
         if (isDue(c)) {
             dueCalls.push_back(std::move(c));

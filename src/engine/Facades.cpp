@@ -12,31 +12,61 @@
 #include <random>
 
 namespace {
-EngineCore::Impl& Core() { return EngineCore::Get().Internals(); }
+EngineCore::Impl& Core() {
+    return EngineCore::Get().Internals();
+}
 } // namespace
 
 namespace Time {
-float Step() { return Core().step; }
-float UnscaledStep() { return Core().unscaledStep; }
-float Scale() { return Core().scale; }
-void SetScale(float scale) { Core().scale = scale < 0.0f ? 0.0f : scale; }
-double GameTime() { return Core().gameTime; }
+float Step() {
+    return Core().step;
+}
+float UnscaledStep() {
+    return Core().unscaledStep;
+}
+float Scale() {
+    return Core().scale;
+}
+void SetScale(float scale) {
+    Core().scale = scale < 0.0f ? 0.0f : scale;
+}
+double GameTime() {
+    return Core().gameTime;
+}
 double RealTimeSinceStartup() {
     const auto elapsed = std::chrono::steady_clock::now() - Core().startTime;
     return std::chrono::duration<double>(elapsed).count();
 }
-void SetTargetFrameRate(int fps) { Core().targetFrameRate = fps; }
-int TargetFrameRate() { return Core().targetFrameRate; }
-int64_t FrameCount() { return EngineCore::Get().FrameCount(); }
+void SetTargetFrameRate(int fps) {
+    Core().targetFrameRate = fps;
+}
+int TargetFrameRate() {
+    return Core().targetFrameRate;
+}
+int64_t FrameCount() {
+    return EngineCore::Get().FrameCount();
+}
 } // namespace Time
 
 namespace Input {
-bool PointerPressed() { return EngineCore::Get().Input().pointerPressed; }
-bool PointerReleased() { return EngineCore::Get().Input().pointerReleased; }
-bool PointerHeld() { return EngineCore::Get().Input().pointerHeld; }
-Vec2 PointerPosition() { return EngineCore::Get().Input().pointerPosition; }
-bool BackPressed() { return EngineCore::Get().Input().backPressed; }
-Vec2 ScreenSize() { return EngineCore::Get().Input().screenSize; }
+bool PointerPressed() {
+    return EngineCore::Get().Input().pointerPressed;
+}
+bool PointerReleased() {
+    return EngineCore::Get().Input().pointerReleased;
+}
+bool PointerHeld() {
+    return EngineCore::Get().Input().pointerHeld;
+}
+Vec2 PointerPosition() {
+    return EngineCore::Get().Input().pointerPosition;
+}
+bool BackPressed() {
+    return EngineCore::Get().Input().backPressed;
+}
+Vec2 ScreenSize() {
+    return EngineCore::Get().Input().screenSize;
+}
 } // namespace Input
 
 namespace {
@@ -105,13 +135,21 @@ void Write(std::string_view line) {
     }
     std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
 }
-void SetSink(std::function<void(std::string_view)> sink) { LogSink() = std::move(sink); }
+void SetSink(std::function<void(std::string_view)> sink) {
+    LogSink() = std::move(sink);
+}
 } // namespace Log
 
 namespace App {
-void Quit() { AppRequests().quit = true; }
-bool QuitRequested() { return AppRequests().quit; }
-void ResetQuit() { AppRequests().quit = false; }
+void Quit() {
+    AppRequests().quit = true;
+}
+bool QuitRequested() {
+    return AppRequests().quit;
+}
+void ResetQuit() {
+    AppRequests().quit = false;
+}
 void OpenURL(std::string_view url) {
     if (AppRequests().opener) {
         AppRequests().opener(url);
@@ -125,15 +163,25 @@ void SetUrlOpener(std::function<void(std::string_view)> opener) {
 } // namespace App
 
 namespace Clock {
-TimePoint Now() { return ClockSource() ? ClockSource()() : std::chrono::system_clock::now(); }
-void SetSource(std::function<TimePoint()> source) { ClockSource() = std::move(source); }
+TimePoint Now() {
+    return ClockSource() ? ClockSource()() : std::chrono::system_clock::now();
+}
+void SetSource(std::function<TimePoint()> source) {
+    ClockSource() = std::move(source);
+}
 } // namespace Clock
 
 namespace Random {
-void Seed(uint64_t seed) { SharedGenerator().Seed(seed); }
+void Seed(uint64_t seed) {
+    SharedGenerator().Seed(seed);
+}
 // 24 random bits over 2^24 - 1 steps, so that both 0 and 1 come out.
-float Value() { return float(SharedGenerator().Next() >> 8) / float((1u << 24) - 1u); }
-float Range(float a, float b) { return a + (b - a) * Value(); }
+float Value() {
+    return float(SharedGenerator().Next() >> 8) / float((1u << 24) - 1u);
+}
+float Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 int Range(int a, int b) {
     if (b <= a) {
         return a;

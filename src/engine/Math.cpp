@@ -8,12 +8,22 @@ bool ApproxEqual(Vec3 a, Vec3 b) {
     return glm::dot(d, d) < 1e-10f;
 }
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
-Color LerpColor(Color a, Color b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Color LerpColor(Color a, Color b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 // The left-handed turn by a positive angle has the same matrix as the right-handed formula on
 // the same coordinates: y 90 takes +x to -z, x 90 takes +y to +z, z 90 takes +y to -x.

@@ -1,8 +1,12 @@
 #include "engine/MemoryPrefs.h"
 
-bool MemoryPrefs::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool MemoryPrefs::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
-int32_t MemoryPrefs::GetInt(std::string_view key) const { return GetInt(key, 0); }
+int32_t MemoryPrefs::GetInt(std::string_view key) const {
+    return GetInt(key, 0);
+}
 
 int32_t MemoryPrefs::GetInt(std::string_view key, int32_t fallback) const {
     auto it = values.find(key);

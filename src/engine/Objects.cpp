@@ -6,7 +6,9 @@
 #include <unordered_set>
 
 namespace {
-EngineCore::Impl& Core() { return EngineCore::Get().Internals(); }
+EngineCore::Impl& Core() {
+    return EngineCore::Get().Internals();
+}
 
 bool SurvivesLoads(const SceneObject& o) {
     for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
@@ -187,14 +189,24 @@ SceneObject& Spawn(const Template& from, Vec3 position, Quat rotation) {
     return root;
 }
 
-SceneObject* FindByName(std::string_view name) { return FindActive(name, false); }
-SceneObject* FindWithTag(std::string_view tag) { return FindActive(tag, true); }
+SceneObject* FindByName(std::string_view name) {
+    return FindActive(name, false);
+}
+SceneObject* FindWithTag(std::string_view tag) {
+    return FindActive(tag, true);
+}
 
-void Destroy(SceneObject& object) { EngineAccess::DestroyRequested(object) = true; }
+void Destroy(SceneObject& object) {
+    EngineAccess::DestroyRequested(object) = true;
+}
 
-void KeepAcrossLoads(SceneObject& object) { EngineAccess::KeepAcrossLoads(object) = true; }
+void KeepAcrossLoads(SceneObject& object) {
+    EngineAccess::KeepAcrossLoads(object) = true;
+}
 
-int Count() { return int(EngineCore::Get().AllObjects().size()); }
+int Count() {
+    return int(EngineCore::Get().AllObjects().size());
+}
 } // namespace Objects
 
 namespace Scenes {
@@ -222,7 +234,9 @@ void Load(int buildIndex) {
     s.pendingLoad = buildIndex;
 }
 
-int ActiveIndex() { return Core().activeScene; }
+int ActiveIndex() {
+    return Core().activeScene;
+}
 
 std::string ActiveName() {
     auto& s = Core();

@@ -17,7 +17,9 @@ Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise
     return std::noop_coroutine();
 }
 
-void Routine::promise_type::unhandled_exception() { std::terminate(); }
+void Routine::promise_type::unhandled_exception() {
+    std::terminate();
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {

@@ -63,8 +63,8 @@ void EngineCore::Impl::SweepRoutines() {
     if (!routinesFinished) {
         return;
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(),
-                                  [](const auto& r) { return r->done; }),
-                   routines.end());
+    routines.erase(
+        std::remove_if(routines.begin(), routines.end(), [](const auto& r) { return r->done; }),
+        routines.end());
     routinesFinished = false;
 }

@@ -103,20 +103,48 @@ Slot<NotificationService, NullNotifications> notificationSlot;
 BuildSettings buildSettings;
 } // namespace
 
-SavedPrefs& Prefs() { return prefsSlot.Get(); }
-void SetPrefs(SavedPrefs* prefs) { prefsSlot.current = prefs; }
-AudioBackend& Audio() { return audioSlot.Get(); }
-void SetAudio(AudioBackend* backend) { audioSlot.current = backend; }
-AdService& Ads() { return adsSlot.Get(); }
-void SetAds(AdService* service) { adsSlot.current = service; }
-PlacementAdService& PlacementAds() { return placementSlot.Get(); }
-void SetPlacementAds(PlacementAdService* service) { placementSlot.current = service; }
-GamesService& Games() { return gamesSlot.Get(); }
-void SetGames(GamesService* service) { gamesSlot.current = service; }
-NotificationService& Notifications() { return notificationSlot.Get(); }
-void SetNotifications(NotificationService* service) { notificationSlot.current = service; }
-const BuildSettings& Build() { return buildSettings; }
-void SetBuild(const BuildSettings& settings) { buildSettings = settings; }
+SavedPrefs& Prefs() {
+    return prefsSlot.Get();
+}
+void SetPrefs(SavedPrefs* prefs) {
+    prefsSlot.current = prefs;
+}
+AudioBackend& Audio() {
+    return audioSlot.Get();
+}
+void SetAudio(AudioBackend* backend) {
+    audioSlot.current = backend;
+}
+AdService& Ads() {
+    return adsSlot.Get();
+}
+void SetAds(AdService* service) {
+    adsSlot.current = service;
+}
+PlacementAdService& PlacementAds() {
+    return placementSlot.Get();
+}
+void SetPlacementAds(PlacementAdService* service) {
+    placementSlot.current = service;
+}
+GamesService& Games() {
+    return gamesSlot.Get();
+}
+void SetGames(GamesService* service) {
+    gamesSlot.current = service;
+}
+NotificationService& Notifications() {
+    return notificationSlot.Get();
+}
+void SetNotifications(NotificationService* service) {
+    notificationSlot.current = service;
+}
+const BuildSettings& Build() {
+    return buildSettings;
+}
+void SetBuild(const BuildSettings& settings) {
+    buildSettings = settings;
+}
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t(a) + int64_t(b);

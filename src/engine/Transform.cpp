@@ -35,7 +35,9 @@ void Transform::SetRotation(Quat world) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
-Vec3 Transform::EulerAngles() const { return parent ? EulerFromQuat(Rotation()) : localEuler; }
+Vec3 Transform::EulerAngles() const {
+    return parent ? EulerFromQuat(Rotation()) : localEuler;
+}
 
 void Transform::SetEulerAngles(Vec3 degrees) {
     if (parent) {
@@ -53,7 +55,9 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     return Vec3(LocalToWorld() * Vec4(local, 1.0f));
 }
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+Vec3 Transform::TransformDirection(Vec3 local) const {
+    return Rotation() * local;
+}
 
 void Transform::SetParent(Transform* newParent) {
     if (parent) {

@@ -23,7 +23,9 @@ bool Matches(const Behaviour& b, const std::string& operation, std::string_view 
 void UiEvent::Bind(Behaviour& target, std::string operation) {
     bindings.push_back({Ref<Behaviour>(&target), std::move(operation)});
 }
-void UiEvent::Listen(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+void UiEvent::Listen(std::function<void()> listener) {
+    listeners.push_back(std::move(listener));
+}
 void UiEvent::Clear() {
     bindings.clear();
     listeners.clear();
@@ -57,7 +59,9 @@ std::vector<std::string> UiEvent::BindingNames() const {
 void TextEvent::Bind(Behaviour& target, std::string operation) {
     bindings.push_back({Ref<Behaviour>(&target), std::move(operation)});
 }
-void TextEvent::Clear() { bindings.clear(); }
+void TextEvent::Clear() {
+    bindings.clear();
+}
 void TextEvent::Invoke(const std::string& text) const {
     for (const auto& b : bindings) {
         if (Behaviour* target = b.target.Get()) {
@@ -186,7 +190,9 @@ RectTransform::ScreenRect RectTransform::Layout(Vec2 screen) const {
     return LayoutOf(Owner(), screen).rect;
 }
 
-void Image::SetFillAmount(float amount) { fillAmount = Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount = Clamp01(amount);
+}
 
 void UiAnimation::Play() {
     playing = !keys.empty();
@@ -209,7 +215,8 @@ void UiAnimation::Advance(float step) {
         }
     }
     const float span = b->time - a->time;
-    const float t = time >= keys.back().time ? 1.0f : (span > 0.0f ? (time - a->time) / span : 1.0f);
+    const float t =
+        time >= keys.back().time ? 1.0f : (span > 0.0f ? (time - a->time) / span : 1.0f);
     GetTransform().SetLocalScale(Lerp(a->scale, b->scale, t));
     if (auto* g = Owner().Get<Graphic>()) {
         g->color.a = Lerp(a->alpha, b->alpha, t);
@@ -220,7 +227,9 @@ void UiAnimation::Advance(float step) {
 }
 
 namespace Ui {
-bool PointerOverElement() { return TopGraphicAt(Input::PointerPosition()) != nullptr; }
+bool PointerOverElement() {
+    return TopGraphicAt(Input::PointerPosition()) != nullptr;
+}
 } // namespace Ui
 
 void EngineCore::Impl::DispatchUi() {
@@ -268,7 +277,8 @@ std::optional<Vec2> EngineCore::ControlPosition(std::string_view classDotOperati
         const auto* b = o->Get<UiButton>();
         bool bound = false;
         if (b && ControlShown(*b)) {
-            ForEachClickEvent(*b, [&](const UiEvent& e) { bound |= e.IsBoundTo(classDotOperation); });
+            ForEachClickEvent(*b,
+                              [&](const UiEvent& e) { bound |= e.IsBoundTo(classDotOperation); });
         }
         if (bound) {
             const auto rect = LayoutOf(*o, input.screenSize).rect;
@@ -298,7 +308,9 @@ std::map<std::string, SpriteImage, std::less<>>& SpriteTable() {
 } // namespace
 
 namespace Sprites {
-void Register(const std::string& name, SpriteImage image) { SpriteTable()[name] = std::move(image); }
+void Register(const std::string& name, SpriteImage image) {
+    SpriteTable()[name] = std::move(image);
+}
 const SpriteImage* Find(std::string_view name) {
     auto& table = SpriteTable();
     auto it = table.find(name);

@@ -46,15 +46,18 @@ std::string FormatNumber(double v) {
     return out.str();
 }
 
-const InGameScript* Hud() { return MainCanvas::Main() ? MainCanvas::Main()->inGameScript : nullptr; }
+const InGameScript* Hud() {
+    return MainCanvas::Main() ? MainCanvas::Main()->inGameScript : nullptr;
+}
 } // namespace
 
 GameSession::GameSession(Config c) : config(std::move(c)) {
     if (config.autoplay) {
         bot.emplace(*config.autoplay);
     }
-    std::stable_sort(config.script.begin(), config.script.end(),
-                     [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        config.script.begin(), config.script.end(),
+        [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
     frameMicros.reserve(size_t(std::min<int64_t>(config.frames.value_or(1 << 16), 1 << 22)));
 }
 
@@ -81,7 +84,8 @@ void GameSession::ApplyInput(InputState& input) {
 }
 
 void GameSession::Tap(InputState& input, Vec2 fraction) {
-    input.pointerPosition = {fraction.x * input.screenSize.x, (1.0f - fraction.y) * input.screenSize.y};
+    input.pointerPosition = {fraction.x * input.screenSize.x,
+                             (1.0f - fraction.y) * input.screenSize.y};
     input.pointerPressed = true;
     input.pointerHeld = true;
     releasePending = true;
@@ -136,7 +140,9 @@ void GameSession::Observe() {
     lastScore = score;
 }
 
-bool GameSession::Done() const { return config.frames && framesRun >= *config.frames; }
+bool GameSession::Done() const {
+    return config.frames && framesRun >= *config.frames;
+}
 
 std::vector<std::string> GameSession::StatsLines() const {
     std::vector<std::string> lines;
