@@ -435,8 +435,13 @@ StartGameScript& BuildHome(SceneObject& root, Behaviour& host) {
 }
 
 LostScript& BuildGameOver(SceneObject& root, Behaviour& host) {
-    SceneObject& screen = Screen("GameOverScreen", root.GetTransform(), 30);
+    // Under the HUD, so that the veil softens the road behind the run's score but not the score.
+    SceneObject& screen = Screen("GameOverScreen", root.GetTransform(), 5);
     auto& script = screen.Add<LostScript>();
+    // Not a raycast target: a tap anywhere off the buttons tries again.
+    auto& veil = FullScreen("Veil", screen).Add<Image>();
+    veil.color = Color(0.96f, 0.95f, 1.0f, 0.55f);
+    veil.raycastTarget = false;
     script.bestText = &TextWidget("bestText", screen, kCentre, Vec2(0.0f, 10.0f),
                                   Vec2(1000.0f, 110.0f), "Highscore - 0", 76.0f, kSlate);
     script.tap = &TextWidget("tap", screen, kCentre, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f),
