@@ -153,7 +153,8 @@ std::vector<std::string> GameSession::StatsLines() const {
     lines.push_back("runs: " + std::to_string(lostRuns));
     const MainObjControl* registry = MainObjControl::Instant();
     const float speed = registry && registry->playerCrt ? registry->playerCrt->speed : 0.0f;
-    lines.push_back("speed: " + FormatNumber(speed));
+    // Three decimals: the sum of 0.05 steps in single precision drifts in the sixth digit.
+    lines.push_back("speed: " + FormatNumber(std::round(double(speed) * 1000.0) / 1000.0));
     lines.push_back("objects: " + std::to_string(Objects::Count()));
     lines.push_back("routines: " + std::to_string(EngineCore::Get().LiveRoutines()));
     lines.push_back("frame_us_p50: " + FormatNumber(std::round(Percentile(frameMicros, 0.50))));
