@@ -11,7 +11,9 @@ struct AudioClip {
     int sampleRate = 44100;
     // Mono samples in [-1, 1].
     std::vector<float> samples;
-    float Seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
+    float Seconds() const {
+        return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f;
+    }
 };
 
 // One playback voice on a scene object.

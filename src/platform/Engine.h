@@ -93,10 +93,12 @@ struct TextOperation {
 };
 
 #define HUEROLL_OPERATION(Class, Op)                                                               \
-    NamedOperation { #Op, [](Behaviour& b) { static_cast<Class&>(b).Op(); } }
+    NamedOperation {                                                                               \
+#Op, [](Behaviour & b) { static_cast<Class&>(b).Op(); }                                    \
+    }
 #define HUEROLL_TEXT_OPERATION(Class, Op)                                                          \
     TextOperation {                                                                                \
-        #Op, [](Behaviour& b, const std::string& text) { static_cast<Class&>(b).Op(text); }        \
+#Op, [](Behaviour & b, const std::string& text) { static_cast<Class&>(b).Op(text); }       \
     }
 
 // Game code attached to a scene object. The engine calls the steps below; see the frame
