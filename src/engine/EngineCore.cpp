@@ -122,12 +122,14 @@ void EngineCore::Impl::SortBehaviours() {
     if (!behavioursDirty) {
         return;
     }
-    std::stable_sort(behaviours.begin(), behaviours.end(), [](Behaviour* a, Behaviour* b) {
-        const int oa = a->ExecutionOrder();
-        const int ob = b->ExecutionOrder();
-        return oa != ob ? oa < ob : EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
-    });
+    std::stable_sort(behaviours.begin(), behaviours.end(), RunsBefore);
     behavioursDirty = false;
+}
+
+bool EngineCore::Impl::RunsBefore(Behaviour* a, Behaviour* b) {
+    const int oa = a->ExecutionOrder();
+    const int ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
 }
 
 void EngineCore::Impl::RunDelayedCalls() {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ struct EngineCore::Impl {
     void DestroyRequested();
     void DestroyObjects(const std::vector<SceneObject*>& doomed);
     void SortBehaviours();
+    // Execution order, then creation order.
+    static bool RunsBefore(Behaviour* a, Behaviour* b);
+    // Runs `build` with creation steps held back, then those of everything it made.
+    void BuildThenCreate(const std::function<void()>& build);
 
     void RunDelayedCalls();
     void DispatchUi();

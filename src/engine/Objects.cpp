@@ -19,12 +19,6 @@ bool SurvivesLoads(const SceneObject& o) {
     return false;
 }
 
-std::vector<SceneObject*> TakeBuilt(EngineCore::Impl& s, size_t mark) {
-    std::vector<SceneObject*> batch(s.pending.begin() + long(mark), s.pending.end());
-    s.pending.resize(mark);
-    return batch;
-}
-
 SceneObject* FindActive(std::string_view key, bool byTag) {
     for (const auto& o : EngineCore::Get().AllObjects()) {
         const std::string& value = byTag ? o->tag : o->name;
@@ -61,11 +55,7 @@ void EngineCore::Impl::RunCreationSteps(std::vector<SceneObject*>& batch) {
             }
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](Behaviour* a, Behaviour* b) {
-        const int oa = a->ExecutionOrder();
-        const int ob = b->ExecutionOrder();
-        return oa != ob ? oa < ob : EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
-    });
+    std::stable_sort(list.begin(), list.end(), RunsBefore);
     for (Behaviour* b : list) {
         if (b->Owner().ActiveInHierarchy() && !b->Owner().DestroyRequested()) {
             CreateAndEnable(*b);
@@ -89,12 +79,20 @@ void EngineCore::Impl::PerformSceneLoad() {
 
     activeScene = next;
     buildingScene = next;
+    BuildThenCreate([&] {
+        scenes[size_t(next)].build();
+        buildingScene = -1;
+    });
+}
+
+void EngineCore::Impl::BuildThenCreate(const std::function<void()>& build) {
     ++buildDepth;
     const size_t mark = pending.size();
-    scenes[size_t(next)].build();
+    build();
     --buildDepth;
-    buildingScene = -1;
-    auto batch = TakeBuilt(*this, mark);
+    // Taken out first: creation steps may spawn, and their objects run in their own batch.
+    std::vector<SceneObject*> batch(pending.begin() + long(mark), pending.end());
+    pending.resize(mark);
     RunCreationSteps(batch);
 }
 
@@ -166,27 +164,19 @@ SceneObject& Create(std::string name, Transform* parent) {
 }
 
 SceneObject& Spawn(const Template& from, Transform* parent) {
-    auto& s = Core();
-    ++s.buildDepth;
-    const size_t mark = s.pending.size();
-    SceneObject& root = from.GetRecipe()(parent);
-    --s.buildDepth;
-    auto batch = TakeBuilt(s, mark);
-    s.RunCreationSteps(batch);
-    return root;
+    SceneObject* root = nullptr;
+    Core().BuildThenCreate([&] { root = &from.GetRecipe()(parent); });
+    return *root;
 }
 
 SceneObject& Spawn(const Template& from, Vec3 position, Quat rotation) {
-    auto& s = Core();
-    ++s.buildDepth;
-    const size_t mark = s.pending.size();
-    SceneObject& root = from.GetRecipe()(nullptr);
-    root.GetTransform().SetPosition(position);
-    root.GetTransform().SetRotation(rotation);
-    --s.buildDepth;
-    auto batch = TakeBuilt(s, mark);
-    s.RunCreationSteps(batch);
-    return root;
+    SceneObject* root = nullptr;
+    Core().BuildThenCreate([&] {
+        root = &from.GetRecipe()(nullptr);
+        root->GetTransform().SetPosition(position);
+        root->GetTransform().SetRotation(rotation);
+    });
+    return *root;
 }
 
 SceneObject* FindByName(std::string_view name) {

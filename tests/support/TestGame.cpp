@@ -24,16 +24,19 @@ TestGame::TestGame(Options options) : driver(options.step, &audio) {
     for (const auto& [key, value] : options.prefs) {
         prefs.SetInt(key, value);
     }
-    // Process-wide game state starts as at application start.
-    MainState::SetState(MainState::State::Home);
-    LostScript::loadCount = 2;
-    LostScript::loadCount1 = 2;
+    ResetProcessState();
     Random::Seed(options.seed);
     GameSession::Config config;
     config.autoplay = options.autoplay;
     session = std::make_unique<GameSession>(std::move(config));
     (options.scenes ? options.scenes : RegisterGameScenes)();
     EngineCore::Get().Boot();
+}
+
+void TestGame::ResetProcessState() {
+    MainState::SetState(MainState::State::Home);
+    LostScript::loadCount = 2;
+    LostScript::loadCount1 = 2;
 }
 
 TestGame::~TestGame() {

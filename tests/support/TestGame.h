@@ -30,6 +30,8 @@ public:
 
     TestGame();
     explicit TestGame(Options options);
+    // Process-wide game state as at application start (state, ad counters).
+    static void ResetProcessState();
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;

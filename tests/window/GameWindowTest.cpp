@@ -16,8 +16,8 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
 #include "screens/InGameScript.h"
-#include "screens/LostScript.h"
 #include "screens/MainCanvas.h"
+#include "support/TestGame.h"
 #include "world/BlockUnit.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"
@@ -30,9 +30,7 @@ protected:
         WindowTest::SetUp();
         SetPrefs(&prefs);
         SetAudio(&audio);
-        MainState::SetState(MainState::State::Home);
-        LostScript::loadCount = 2;
-        LostScript::loadCount1 = 2;
+        TestGame::ResetProcessState();
         Random::Seed(3);
         RegisterSprites();
         RegisterGameScenes();
