@@ -3,7 +3,7 @@
 // into the engine's input, the renderer in phase 7, frame pacing to the engine's frame-rate
 // target, and the app lifecycle (a backgrounded or minimised app holds its loop).
 #include "desktop/EventPump.h"
-#include "headless/FrameSession.h"
+#include "session/FrameSession.h"
 
 #include <cstdint>
 #include <functional>

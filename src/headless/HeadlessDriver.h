@@ -1,5 +1,5 @@
 #pragma once
-#include "headless/FrameSession.h"
+#include "session/FrameSession.h"
 
 class RecordingAudio;
 

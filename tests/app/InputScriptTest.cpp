@@ -1,4 +1,4 @@
-#include "headless/InputScript.h"
+#include "session/InputScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/TestGame.h"
 
 #include "actors/PlayerControl.h"
-#include "headless/AutoplayBot.h"
+#include "session/AutoplayBot.h"
 #include "platform/Rendering.h"
 #include "world/BlockUnit.h"
 #include "world/MainObjControl.h"

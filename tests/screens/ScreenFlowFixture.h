@@ -2,7 +2,7 @@
 // The whole game booted headless, with the bot to play runs and short-hands for the screens.
 #include "effects/OnClickCanvasButton.h"
 #include "engine/EngineCore.h"
-#include "headless/AutoplayBot.h"
+#include "session/AutoplayBot.h"
 #include "platform/Rendering.h"
 #include "screens/FaderControl.h"
 #include "screens/InGameScript.h"

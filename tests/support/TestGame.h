@@ -3,7 +3,7 @@
 // recording audio backend, and input through the same path as the game's --script.
 #include "engine/EngineCore.h"
 #include "engine/MemoryPrefs.h"
-#include "headless/GameSession.h"
+#include "session/GameSession.h"
 #include "headless/HeadlessDriver.h"
 #include "headless/RecordingAudio.h"
 #include "world/MainState.h"

@@ -7,7 +7,7 @@
 #include "actors/ArrowUnit.h"
 #include "actors/PlayerControl.h"
 #include "engine/MemoryPrefs.h"
-#include "headless/GameSession.h"
+#include "session/GameSession.h"
 #include "headless/RecordingAudio.h"
 #include "platform/Audio.h"
 #include "platform/Prefs.h"

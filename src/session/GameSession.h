@@ -1,9 +1,9 @@
 #pragma once
 // The per-frame session both drivers run: scripted input, the autoplay bot, the frame limit,
 // the end-of-frame commit of the saved preferences and the statistics.
-#include "headless/AutoplayBot.h"
-#include "headless/FrameSession.h"
-#include "headless/InputScript.h"
+#include "session/AutoplayBot.h"
+#include "session/FrameSession.h"
+#include "session/InputScript.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "headless/AutoplayBot.h"
+#include "session/AutoplayBot.h"
 
 #include "actors/ArrowControl.h"
 #include "actors/ArrowUnit.h"

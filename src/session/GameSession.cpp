@@ -1,4 +1,4 @@
-#include "headless/GameSession.h"
+#include "session/GameSession.h"
 
 #include "actors/PlayerControl.h"
 #include "platform/Engine.h"
