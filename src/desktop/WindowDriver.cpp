@@ -179,7 +179,10 @@ double WindowDriver::Seconds(uint64_t counts) const {
 void WindowDriver::Frame(FrameSession& frameSession) {
     session = &frameSession;
     const uint64_t start = SDL_GetPerformanceCounter();
-    const float step = frameStart == 0 ? NominalStep() : float(Seconds(start - frameStart));
+    float step = frameStart == 0 ? NominalStep() : float(Seconds(start - frameStart));
+    if (fixedStep > 0.0f) {
+        step = fixedStep;
+    }
     frameStart = start;
     heldCounts = 0;
     EngineCore::Get().RunFrame(step, hooks);

@@ -39,6 +39,10 @@ public:
     // One frame, presented and paced; with `capture`, the frame's pixels are read back first.
     void Step(FrameSession& session, FrameImage* capture = nullptr);
 
+    // Steps of exactly `seconds` instead of measured ones (0: measured again), so that a test's
+    // frames show the same moments however loaded the machine is.
+    void SetFixedStep(float seconds) { fixedStep = seconds; }
+
     // Window size in pixels (what input and layout use).
     Vec2 DrawableSize() const;
     SDL_Window* Window() const { return window; }
@@ -67,4 +71,5 @@ private:
     uint64_t frameStart = 0;
     // Time spent held in the background during this frame, left out of steps and CPU time.
     uint64_t heldCounts = 0;
+    float fixedStep = 0.0f;
 };

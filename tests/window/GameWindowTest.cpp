@@ -7,7 +7,6 @@
 #include "actors/ArrowUnit.h"
 #include "actors/PlayerControl.h"
 #include "engine/MemoryPrefs.h"
-#include "session/GameSession.h"
 #include "headless/RecordingAudio.h"
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
@@ -17,6 +16,7 @@
 #include "scenes/Sprites.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
+#include "session/GameSession.h"
 #include "support/TestGame.h"
 #include "world/BlockUnit.h"
 #include "world/MainObjControl.h"
@@ -84,9 +84,11 @@ void SetRendererEnabled(SceneObject& o, bool on) {
 TEST_F(GameWindow, AutoplayFrameShowsBallCornerAheadPanesArrowAndScore) {
     GameSession session(GameSession::Config{{}, {}, AutoplayBot::Config{}});
     // Four seconds of play, then a freeze while the frame is inspected.
+    driver->SetFixedStep(1.0f / 60.0f);
     for (int i = 0; i < 240; ++i) {
         driver->Step(session);
     }
+    driver->SetFixedStep(0.0f);
     ASSERT_EQ(MainState::GetState(), MainState::State::Ingame);
     const InGameScript& hud = *MainCanvas::Main()->inGameScript;
     ASSERT_GT(hud.scoreInt, 0);
