@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri
-    libglm-dev libstb-dev libsqlite3-dev fonts-dejavu-core
+    libglm-dev libstb-dev libsqlite3-dev libnotify-dev fonts-dejavu-core
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
 )

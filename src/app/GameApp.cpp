@@ -1,13 +1,13 @@
 #include "app/GameApp.h"
 
 #include "app/SettingsFile.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/MixerAudio.h"
 #include "desktop/WindowDriver.h"
 #include "engine/EngineCore.h"
-#include "session/GameSession.h"
 #include "headless/HeadlessDriver.h"
-#include "session/InputScript.h"
 #include "headless/RecordingAudio.h"
+#include "local_services/LocalServices.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"
@@ -16,6 +16,8 @@
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
+#include "session/GameSession.h"
+#include "session/InputScript.h"
 #include "store/SqlitePrefs.h"
 
 #include <cstdio>
@@ -42,8 +44,10 @@ std::filesystem::path GameApp::SettingsPath() const {
 }
 
 namespace {
-GameSession::Config SessionConfig(const Options& options, std::vector<ScriptAction> script) {
+GameSession::Config SessionConfig(const Options& options, std::vector<ScriptAction> script,
+                                  LocalServices& services) {
     GameSession::Config config;
+    config.services = &services;
     config.frames = options.frames;
     config.script = std::move(script);
     if (options.autoplay) {
@@ -81,7 +85,16 @@ int GameApp::Run() {
 
     SqlitePrefs prefs(DataDir());
     SetPrefs(&prefs);
-    GameSession session(SessionConfig(options, std::move(script)));
+    // Headless runs log due notifications, so that they repeat exactly.
+    DesktopNotifier notifier;
+    LocalServices::Config serviceConfig{DataDir(), options.ads == AdsMode::Fill, "You", {}};
+    if (!options.headless) {
+        serviceConfig.notifier = [&notifier](const std::string& title, const std::string& text) {
+            return notifier.Show(title, text);
+        };
+    }
+    LocalServices services(std::move(serviceConfig));
+    GameSession session(SessionConfig(options, std::move(script), services));
     RegisterGameScenes();
     EngineCore::Get().Boot();
 

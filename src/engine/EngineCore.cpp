@@ -59,7 +59,8 @@ int EngineCore::LiveRoutines() const {
 // One frame, in this order:
 //  1. a scene load requested earlier: the old scene's objects go (their routines stop), the new
 //     scene is built and its creation and enable steps run in execution order;
-//  2. platform events (input, window, lifecycle; service events queued off the main thread);
+//  2. service events posted to the main thread since the last frame, then platform events
+//     (input, window, lifecycle);
 //  3. time: unscaled step clamped to 1/3 s, scaled step, game time;
 //  4. first-frame steps, in execution order;
 //  5. UI events (clicks, end of edit) and collider pointer events, then per-frame steps in
@@ -76,6 +77,7 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
 
     s.PerformSceneLoad();
 
+    s.RunPosted();
     if (hooks.pollEvents) {
         hooks.pollEvents();
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct EngineCore::Impl {
     int64_t objectSequence = 0;
     int64_t behaviourSequence = 0;
 
+    // Events handed to the main thread, run at the start of the next frame.
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;
+    std::vector<std::function<void()>> running;
+
     Ref<UiButton> pressedButton;
     SceneObject* hovered = nullptr;
 
@@ -87,6 +93,7 @@ struct EngineCore::Impl {
     // Runs `build` with creation steps held back, then those of everything it made.
     void BuildThenCreate(const std::function<void()>& build);
 
+    void RunPosted();
     void RunDelayedCalls();
     void DispatchUi();
     void DispatchColliders();

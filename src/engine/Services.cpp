@@ -31,7 +31,7 @@ class NullRewardedVideo : public RewardedVideo {
 public:
     void Load(const AdRequest&, const std::string&) override {}
     bool IsLoaded() const override { return false; }
-    void Show() override {}
+    void Show(const Component&) override {}
     void SubscribeRewarded(const Component&, Handler) override {}
 };
 

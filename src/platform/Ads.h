@@ -18,6 +18,12 @@ enum class AdPosition { Bottom };
 struct Reward {
     std::string type;
     double amount = 0.0;
+    // The component that showed the video; it alone has earned the reward.
+    std::weak_ptr<void> shownBy;
+    bool ShownBy(const Component& component) const {
+        const std::weak_ptr<void> token = component.LifeToken();
+        return !shownBy.owner_before(token) && !token.owner_before(shownBy);
+    }
 };
 
 class BannerView {
@@ -32,7 +38,8 @@ public:
     virtual ~RewardedVideo() = default;
     virtual void Load(const AdRequest& request, const std::string& unit) = 0;
     virtual bool IsLoaded() const = 0;
-    virtual void Show() = 0;
+    // The reward of this showing names `shownBy`.
+    virtual void Show(const Component& shownBy) = 0;
     // The subscription ends when `owner` is destroyed.
     virtual void SubscribeRewarded(const Component& owner, Handler handler) = 0;
 };

@@ -17,6 +17,8 @@
 #include "screens/ListenBackButton.h"
 #include "screens/LostScript.h"
 #include "screens/MainCanvas.h"
+#include "services/AdScript.h"
+#include "services/Notification.h"
 #include "services/PlayGameScript.h"
 
 using namespace kit;
@@ -52,6 +54,8 @@ void BuildBootScene() {
     root.Add<ListenBackButton>();
     root.Add<BackKey>();
     root.Add<PlayGameScript>();
+    root.Add<AdScript>();
+    root.Add<Notification>();
     BuildAudio(root);
     canvas.backGroundScript = &BuildBackground(root);
     canvas.inGameScript = &BuildHud(root);

@@ -1,10 +1,12 @@
 #include "scenes/HomeScreen.h"
 
+#include "effects/OnClickCanvasButton.h"
 #include "scenes/ChallengePanel.h"
 #include "scenes/SkinPanel.h"
 #include "scenes/UiKit.h"
 #include "scenes/UiPresets.h"
 #include "screens/StartGameScript.h"
+#include "services/AdPayment.h"
 
 using namespace kit;
 
@@ -39,6 +41,19 @@ void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
             script.soundImage = &IconOf(button);
         }
     }
+}
+// The coin video: a lemon pill at the top right that says what it pays.
+void BuildCoinVideo(SceneObject& home) {
+    auto& payment = home.Add<AdPayment>();
+    SceneObject& o =
+        Widget("CoinVideo", home, kTopRight, Vec2(-190.0f, -110.0f), Vec2(300.0f, 120.0f));
+    Pill(o, kLemon, 120.0f).raycastTarget = true;
+    o.Add<UiButton>();
+    o.Add<OnClickCanvasButton>().onClick.Bind(payment, "ShowRewardedAd");
+    Picture(Widget("CoinVideoIcon", o, Vec2(0.0f, 0.5f), Vec2(70.0f, 0.0f), Vec2(84.0f)),
+            "icon_coin", kSlate);
+    TextWidget("CoinVideoText", o, kCentre, Vec2(40.0f, 0.0f), Vec2(190.0f, 90.0f), "+150", 60.0f,
+               kSlate);
 }
 } // namespace
 
@@ -75,6 +90,7 @@ StartGameScript& BuildHome(SceneObject& root, Behaviour& host) {
                     "Complete challenges to earn coins", 42.0f, kMuted, false)
              .Owner();
     BuildButtonPanel(home, script);
+    BuildCoinVideo(home);
     BuildSkinPanel(home, script);
     BuildChallengePanel(home, script);
     return script;

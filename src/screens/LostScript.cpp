@@ -136,7 +136,7 @@ Routine LostScript::WaitGoBack() {
 
 void LostScript::ShowRewardedAd() {
     if (rewardedAd->IsLoaded()) {
-        rewardedAd->Show();
+        rewardedAd->Show(*this);
     } else {
         Log::Write("Reward ad not loaded");
     }
@@ -157,9 +157,12 @@ void LostScript::AttachRewardHandler() {
         *this, [this](const Reward& args) { HandleRewardBasedVideoRewarded(args); });
 }
 
-// Also runs for rewards of the other users of the shared video; while this screen is hidden
-// only the reload takes effect (its routine is refused).
+// The shared video rewards every subscriber; only a continue video this screen showed
+// continues the run (a coin or skin video must not also reload the run scene).
 void LostScript::HandleRewardBasedVideoRewarded(const Reward& args) {
+    if (!args.ShownBy(*this)) {
+        return;
+    }
     [[maybe_unused]] const std::string type = args.type;
     [[maybe_unused]] const double amount = args.amount;
     Log::Write("You have been rewarded");

@@ -1,11 +1,13 @@
 #include "session/GameSession.h"
 
 #include "actors/PlayerControl.h"
+#include "local_services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
+#include "services/ServiceIds.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"
 
@@ -81,6 +83,9 @@ void GameSession::ApplyInput(InputState& input) {
     if (bot && bot->WantsTap(frame)) {
         Tap(input, {0.5f, 0.5f});
     }
+    if (config.services) {
+        config.services->Frame(input);
+    }
 }
 
 void GameSession::Tap(InputState& input, Vec2 fraction) {
@@ -114,7 +119,10 @@ void GameSession::Apply(const ScriptAction& action, InputState& input) {
         break;
     case ScriptAction::Kind::AdComplete:
     case ScriptAction::Kind::AdClose:
-        Log::Write("script: no full-screen ad is showing" + at);
+        if (!config.services ||
+            !config.services->EndAd(action.kind == ScriptAction::Kind::AdComplete)) {
+            Log::Write("script: no full-screen ad is showing" + at);
+        }
         break;
     }
 }
@@ -164,5 +172,20 @@ std::vector<std::string> GameSession::StatsLines() const {
         controls += (controls.empty() ? "" : " ") + c;
     }
     lines.push_back("controls: " + controls);
+    ServiceStats(lines);
     return lines;
+}
+
+void GameSession::ServiceStats(std::vector<std::string>& lines) const {
+    const LocalServices* services = config.services;
+    if (!services) {
+        return;
+    }
+    lines.push_back(std::string("banner: ") + (services->BannerShown() ? "shown" : "hidden"));
+    lines.push_back("interstitials_shown: " + std::to_string(services->InterstitialsShown()));
+    lines.push_back("placements_shown: " + std::to_string(services->PlacementsShown()));
+    lines.push_back("rewarded_shown: " + std::to_string(services->RewardedShown()));
+    lines.push_back("leaderboard: " + std::to_string(services->LeaderboardBest(
+                                          ServiceIds::leaderboard_hueroll_highscore())));
+    lines.push_back("notifications: " + std::to_string(services->NotificationsScheduled()));
 }

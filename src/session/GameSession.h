@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+class LocalServices;
+
 class GameSession : public FrameSession {
 public:
     struct Config {
         std::optional<int64_t> frames;
         std::vector<ScriptAction> script;
         std::optional<AutoplayBot::Config> autoplay;
+        // The platform services' stand-ins: they take the input while an overlay shows, end
+        // ads for the script, and add their stats lines. None: no such lines.
+        LocalServices* services = nullptr;
     };
 
     explicit GameSession(Config config);
@@ -36,6 +41,7 @@ private:
     void Tap(InputState& input, Vec2 fraction);
     void Apply(const ScriptAction& action, InputState& input);
     void Observe();
+    void ServiceStats(std::vector<std::string>& lines) const;
 
     Config config;
     std::optional<AutoplayBot> bot;

@@ -1,6 +1,7 @@
-#include "engine/EngineCore.h"
 #include "platform/Engine.h"
+#include "engine/EngineCore.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -117,6 +118,33 @@ TEST_F(EngineTest, PerFrameStepsRunBeforeNextFrameRoutinesInTheSameFrame) {
     ASSERT_EQ(calls, (std::vector<std::string>{"a.routine0"}));
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"a.routine0", "a.frame", "a.routine1"}));
+}
+
+// A service event raised in the middle of a frame (here from a per-frame step and from the
+// render phase) is handled at the start of the next frame, before that frame's input and steps.
+TEST_F(EngineTest, EventsPostedMidFrameRunAtTheStartOfTheNextFrame) {
+    Recorder& r = Make("a");
+    r.logFrames = true;
+    Frame();
+    calls.clear();
+    MainThread::Post([] { calls.push_back("event1"); });
+    FrameHooks hooks;
+    hooks.pollEvents = [] { calls.push_back("input"); };
+    hooks.render = [] {
+        MainThread::Post([] {
+            calls.push_back("event2");
+            // Posted while the queue runs: the frame after.
+            MainThread::Post([] { calls.push_back("event3"); });
+        });
+    };
+    EngineCore::Get().RunFrame(kStep, hooks);
+    EXPECT_EQ(calls, (std::vector<std::string>{"event1", "input", "a.frame"}));
+    calls.clear();
+    EngineCore::Get().RunFrame(kStep, {});
+    EXPECT_EQ(calls, (std::vector<std::string>{"event2", "a.frame"}));
+    calls.clear();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"event3", "a.frame"}));
 }
 
 TEST_F(EngineTest, StartingARoutineRunsItsFirstStepInsideTheCaller) {

@@ -125,7 +125,8 @@ TEST_F(GameBinaryTest, SavedValuesAfterRunsOfAFixedScore) {
     ASSERT_EQ(out.code, 0) << out.out;
     auto prefs = Dump(out.out);
     const std::map<std::string, int> expected = {{"best", 12}, {"coins", 60}, {"played", 3},
-                                                 {"score", 0}, {"sound", 1},  {"time", 3}};
+                                                 {"score", 0}, {"sent1", 1},  {"sound", 1},
+                                                 {"time", 3}};
     EXPECT_EQ(prefs, expected);
     EXPECT_EQ(Stats(out.out)["state"], "GameOver");
     EXPECT_EQ(Stats(out.out)["runs"], "3");

@@ -18,15 +18,19 @@ class FakeRewardedVideo : public RewardedVideo {
 public:
     void Load(const AdRequest&, const std::string& unit) override { units.push_back(unit); }
     bool IsLoaded() const override { return loaded; }
-    void Show() override { ++shows; }
+    void Show(const Component& by) override {
+        ++shows;
+        shownBy = by.LifeToken();
+    }
     void SubscribeRewarded(const Component& owner, Handler handler) override {
         subscriptions.push_back({&owner, owner.LifeToken(), std::move(handler)});
     }
-    // Delivers a reward to every live subscriber, as the service does between frames.
+    // Delivers a reward of the last show to every live subscriber, as the service does
+    // between frames.
     void DeliverReward() {
         for (const auto& s : subscriptions) {
             if (!s.life.expired()) {
-                s.handler(::Reward{"coins", 1.0});
+                s.handler(::Reward{"coins", 1.0, shownBy});
             }
         }
     }
@@ -39,6 +43,7 @@ public:
     bool loaded = false;
     int shows = 0;
     std::vector<std::string> units;
+    std::weak_ptr<void> shownBy;
 
 private:
     struct Subscription {
@@ -317,13 +322,15 @@ TEST_F(LostScriptTest, ContinueVideoGoesOnWithTheScoreOnANewRoad) {
     EXPECT_FALSE(game->HasControl("LostScript.ShowRewardedAd"));
 }
 
-TEST_F(LostScriptTest, RewardWhileTheScreenIsHiddenOnlyReloadsTheRunScene) {
+// The shared video rewards every subscriber; a video this screen did not show leaves the run.
+TEST_F(LostScriptTest, RewardOfAVideoAnotherComponentShowedLeavesTheRunScene) {
     Boot();
     const Ref<MainObjControl> world(MainObjControl::Instant());
+    ads.video.shownBy = Home().LifeToken();
     ads.video.DeliverReward();
     game->Step(10);
-    EXPECT_FALSE(world);
-    EXPECT_NE(MainObjControl::Instant(), nullptr);
+    EXPECT_TRUE(world);
+    EXPECT_FALSE(game->Logged("You have been rewarded"));
     EXPECT_EQ(game->State(), State::Home);
     EXPECT_TRUE(Shown(Home()));
     EXPECT_FALSE(Shown(Hud()));

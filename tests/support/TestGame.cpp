@@ -28,6 +28,7 @@ TestGame::TestGame(Options options) : driver(options.step, &audio) {
     Random::Seed(options.seed);
     GameSession::Config config;
     config.autoplay = options.autoplay;
+    config.services = options.services;
     session = std::make_unique<GameSession>(std::move(config));
     (options.scenes ? options.scenes : RegisterGameScenes)();
     EngineCore::Get().Boot();

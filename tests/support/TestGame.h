@@ -3,9 +3,9 @@
 // recording audio backend, and input through the same path as the game's --script.
 #include "engine/EngineCore.h"
 #include "engine/MemoryPrefs.h"
-#include "session/GameSession.h"
 #include "headless/HeadlessDriver.h"
 #include "headless/RecordingAudio.h"
+#include "session/GameSession.h"
 #include "world/MainState.h"
 
 #include <cstdint>
@@ -26,6 +26,8 @@ public:
         float step = 1.0f / 60.0f;
         // The autoplay bot plays along (it acts only through taps).
         std::optional<AutoplayBot::Config> autoplay;
+        // The platform services' stand-ins the session drives; none by default.
+        LocalServices* services = nullptr;
     };
 
     TestGame();

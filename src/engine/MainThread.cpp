@@ -1,0 +1,25 @@
+#include "platform/MainThread.h"
+
+#include "engine/EngineImpl.h"
+
+#include <mutex>
+
+namespace MainThread {
+void Post(std::function<void()> event) {
+    EngineCore::Impl& s = EngineCore::Get().Internals();
+    const std::lock_guard lock(s.postedMutex);
+    s.posted.push_back(std::move(event));
+}
+} // namespace MainThread
+
+// Events posted while these run wait for the next frame.
+void EngineCore::Impl::RunPosted() {
+    {
+        const std::lock_guard lock(postedMutex);
+        running.swap(posted);
+    }
+    for (auto& event : running) {
+        event();
+    }
+    running.clear();
+}

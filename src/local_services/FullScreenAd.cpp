@@ -1,0 +1,122 @@
+#include "local_services/FullScreenAd.h"
+
+#include "local_services/OverlayWidgets.h"
+
+#include <cmath>
+
+using namespace overlay;
+
+FullScreenAd::FullScreenAd(const Look& look, int sortOrder, std::function<void(bool)> ended)
+    : look(look), ended(std::move(ended)) {
+    Build(sortOrder);
+    ShowTime();
+}
+
+FullScreenAd::~FullScreenAd() {
+    if (Canvas* canvas = root.Get()) {
+        Objects::Destroy(canvas->Owner());
+    }
+}
+
+void FullScreenAd::Build(int sortOrder) {
+    SceneObject& o =
+        Root(look.rewarded ? "RewardedVideoOverlay" : "FullScreenAdOverlay", sortOrder);
+    root = Ref<Canvas>(o.Get<Canvas>());
+    Paint(Stretch("Backdrop", o), kNight, 0.0f, "", true);
+
+    SceneObject& badge =
+        Box("Badge", o, Vec2(0.0f, 1.0f), Vec2(150.0f, -120.0f), Vec2(150.0f, 80.0f));
+    Paint(badge, kLemon, 40.0f);
+    Write(badge, "AD", 48.0f, kInk);
+
+    closeControl = &CloseControl(o, Vec2(-120.0f, -120.0f));
+    closeWait = &Box("CloseWait", o, Vec2(1.0f), Vec2(-120.0f, -120.0f), Vec2(130.0f));
+    Paint(*closeWait, Color(1.0f, 1.0f, 1.0f, 0.18f), 0.0f, "circle");
+    waitText =
+        &Write(Box("Seconds", *closeWait, Vec2(0.5f), Vec2(0.0f), Vec2(130.0f)), "", 56.0f, kCard);
+
+    // The "video": a pastel card with a ball rolling towards its glass.
+    SceneObject& screen = Box("Video", o, Vec2(0.5f), Vec2(0.0f, 140.0f), Vec2(920.0f, 1040.0f));
+    Paint(screen, look.rewarded ? kMint : kLavender, 70.0f);
+    Paint(Box("Ball", screen, Vec2(0.5f), Vec2(0.0f, 160.0f), Vec2(300.0f)), kPeach, 0.0f,
+          "circle");
+    Paint(Box("Glass", screen, Vec2(0.5f), Vec2(0.0f, -110.0f), Vec2(520.0f, 60.0f)), kSky, 30.0f);
+    Write(Box("Sponsor", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 190.0f), Vec2(860.0f, 90.0f)),
+          "Sponsored", 76.0f, kInk);
+    Write(Box("Line", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(860.0f, 70.0f)),
+          "a local test ad of the desktop build", 42.0f, kInk, false);
+
+    Write(Box("Headline", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 450.0f), Vec2(1000.0f, 80.0f)),
+          look.headline, 56.0f, kCard);
+    SceneObject& track = Box("Track", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 340.0f), Vec2(900.0f, 36.0f));
+    Paint(track, Color(1.0f, 1.0f, 1.0f, 0.18f), 18.0f);
+    SceneObject& bar = Stretch("Progress", track);
+    progress = &Paint(bar, look.rewarded ? kGold : kSky, 18.0f);
+    countdown =
+        &Write(Box("Countdown", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 250.0f), Vec2(1000.0f, 70.0f)), "",
+               46.0f, kPaper, false);
+    if (!look.note.empty()) {
+        Write(Box("Note", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), Vec2(1000.0f, 60.0f)), look.note,
+              38.0f, Color(1.0f, 1.0f, 1.0f, 0.6f), false);
+    }
+}
+
+// Texts change once a second, not every frame.
+void FullScreenAd::ShowTime() {
+    const float left = std::max(0.0f, look.seconds - played);
+    progress->SetFillAmount(std::min(1.0f, played / look.seconds));
+    const bool closable = played >= look.closableAfter;
+    closeControl->SetActive(closable);
+    closeWait->SetActive(!closable);
+    const int seconds = int(std::ceil(left - 1e-4f));
+    if (seconds == shownSeconds) {
+        return;
+    }
+    shownSeconds = seconds;
+    const std::string unit = seconds == 1 ? " second" : " seconds";
+    countdown->text =
+        (look.rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds) + unit;
+    waitText->text =
+        std::to_string(std::max(1, int(std::ceil(look.closableAfter - played - 1e-4f))));
+}
+
+bool FullScreenAd::Frame(const OverlayInput& input, float unscaledStep) {
+    if (finished) {
+        return false;
+    }
+    const bool closable = played >= look.closableAfter;
+    if (input.pointerPressed) {
+        closePressed = Hit(*closeControl, input.pointerPosition, input.screenSize);
+    }
+    const bool clicked = input.pointerReleased && closePressed &&
+                         Hit(*closeControl, input.pointerPosition, input.screenSize);
+    if (input.pointerReleased) {
+        closePressed = false;
+    }
+    if (closable && (clicked || input.backPressed)) {
+        Finish(false);
+        return false;
+    }
+    played += unscaledStep;
+    if (played >= look.seconds) {
+        Finish(true);
+        return false;
+    }
+    ShowTime();
+    return true;
+}
+
+bool FullScreenAd::EndAd(bool watched) {
+    Finish(watched);
+    return true;
+}
+
+void FullScreenAd::Finish(bool watched) {
+    if (finished) {
+        return;
+    }
+    finished = true;
+    if (ended) {
+        ended(watched);
+    }
+}

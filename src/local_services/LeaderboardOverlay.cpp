@@ -1,0 +1,66 @@
+#include "local_services/LeaderboardOverlay.h"
+
+#include "local_services/OverlayWidgets.h"
+
+using namespace overlay;
+
+namespace {
+constexpr float kRowHeight = 100.0f;
+constexpr float kFirstRow = -300.0f;
+} // namespace
+
+LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& scores,
+                                       const std::string& player, int sortOrder) {
+    SceneObject& o = Root("LeaderboardOverlay", sortOrder);
+    root = Ref<Canvas>(o.Get<Canvas>());
+    Paint(Stretch("Backdrop", o), Color(0.09f, 0.10f, 0.18f, 0.72f), 0.0f, "", true);
+    SceneObject& card = Box("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, 1440.0f));
+    Paint(card, kCard, 70.0f);
+    SceneObject& icon = Box("Icon", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(110.0f));
+    Paint(icon, kSky, 0.0f, "circle");
+    Paint(Box("Glyph", icon, Vec2(0.5f), Vec2(0.0f), Vec2(70.0f)), kInk, 0.0f, "icon_leaderboard");
+    Write(Box("Title", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -220.0f), Vec2(800.0f, 90.0f)),
+          "LEADERBOARD", 72.0f, kInk);
+    closeControl = &CloseControl(card, Vec2(-90.0f, -90.0f));
+    closeControl->Get<Image>()->color = kPaper;
+
+    if (scores.empty()) {
+        Write(Box("Empty", card, Vec2(0.5f), Vec2(0.0f), Vec2(800.0f, 80.0f)), "No scores yet",
+              52.0f, kMuted, false);
+    }
+    for (size_t i = 0; i < scores.size() && i < kRows; ++i) {
+        Row(card, i + 1, scores[i], scores[i].player == player);
+    }
+}
+
+void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore::Score& entry,
+                             bool mine) {
+    const float y = kFirstRow - kRowHeight * float(rank - 1);
+    SceneObject& row = Box("Row", card, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 88.0f));
+    Paint(row, mine ? kSky : (rank % 2 ? kPaper : kCard), 44.0f);
+    const Color ink = rank == 1 ? Color(0.62f, 0.42f, 0.05f, 1.0f) : kInk;
+    Write(Box("Rank", row, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 70.0f)),
+          std::to_string(rank), 48.0f, ink);
+    Write(Box("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(520.0f, 70.0f)), entry.player,
+          46.0f, kInk, mine, TextAlign::Left);
+    Write(Box("Score", row, Vec2(1.0f, 0.5f), Vec2(-130.0f, 0.0f), Vec2(200.0f, 70.0f)),
+          std::to_string(entry.score), 48.0f, ink, true, TextAlign::Right);
+}
+
+LeaderboardOverlay::~LeaderboardOverlay() {
+    if (Canvas* canvas = root.Get()) {
+        Objects::Destroy(canvas->Owner());
+    }
+}
+
+bool LeaderboardOverlay::Frame(const OverlayInput& input, float) {
+    if (input.pointerPressed) {
+        closePressed = Hit(*closeControl, input.pointerPosition, input.screenSize);
+    }
+    const bool clicked = input.pointerReleased && closePressed &&
+                         Hit(*closeControl, input.pointerPosition, input.screenSize);
+    if (input.pointerReleased) {
+        closePressed = false;
+    }
+    return !(clicked || input.backPressed);
+}

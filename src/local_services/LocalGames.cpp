@@ -1,0 +1,66 @@
+#include "local_services/LocalGames.h"
+
+#include "local_services/LeaderboardOverlay.h"
+#include "local_services/OverlayHost.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "store/ServiceStore.h"
+
+namespace {
+// Outcomes reach the game on the main thread, as a phone's service would report them.
+void Report(std::function<void(bool)> done, bool outcome) {
+    if (done) {
+        MainThread::Post([done = std::move(done), outcome] { done(outcome); });
+    }
+}
+
+// Keeps the `showing` flag true exactly while the overlay is up.
+class TrackedLeaderboard : public LeaderboardOverlay {
+public:
+    TrackedLeaderboard(const std::vector<ServiceStore::Score>& scores, const std::string& player,
+                       int sortOrder, bool& showing)
+        : LeaderboardOverlay(scores, player, sortOrder), showing(showing) {
+        showing = true;
+    }
+    ~TrackedLeaderboard() override { showing = false; }
+
+private:
+    bool& showing;
+};
+} // namespace
+
+LocalGames::LocalGames(OverlayHost& overlays, ServiceStore& store, std::string player)
+    : overlays(overlays), store(store), player(std::move(player)) {}
+
+void LocalGames::Initialise(const GamesClientConfig&) {}
+
+void LocalGames::Activate() {}
+
+void LocalGames::Authenticate(std::function<void(bool)> done) {
+    signedIn = true;
+    Report(std::move(done), true);
+}
+
+void LocalGames::ReportScore(int64_t score, const std::string& leaderboard,
+                             std::function<void(bool)> done) {
+    if (signedIn) {
+        store.KeepBest(leaderboard, player, score);
+    }
+    Report(std::move(done), signedIn);
+}
+
+void LocalGames::ShowLeaderboard(const std::string& leaderboard) {
+    if (!signedIn) {
+        Log::Write("games: not signed in; no leaderboard to show");
+        return;
+    }
+    if (!showing) {
+        overlays.Push(std::make_unique<TrackedLeaderboard>(store.Scores(leaderboard), player,
+                                                           overlays.NextSortOrder(), showing));
+    }
+}
+
+int64_t LocalGames::Best(const std::string& leaderboard) const {
+    const auto scores = store.Scores(leaderboard);
+    return scores.empty() ? 0 : scores.front().score;
+}
