@@ -47,7 +47,7 @@ void FullScreenAd::Build(int sortOrder) {
           "a local test ad of the desktop build", 42.0f, kInk, false);
 
     Write(Box("Headline", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 450.0f), Vec2(1000.0f, 80.0f)),
-          look.headline, 56.0f, kCard);
+          look.headline, 50.0f, kCard);
     SceneObject& track = Box("Track", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 340.0f), Vec2(900.0f, 36.0f));
     Paint(track, Color(1.0f, 1.0f, 1.0f, 0.18f), 18.0f);
     SceneObject& bar = Stretch("Progress", track);

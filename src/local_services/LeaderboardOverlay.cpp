@@ -2,11 +2,13 @@
 
 #include "local_services/OverlayWidgets.h"
 
+#include <algorithm>
+
 using namespace overlay;
 
 namespace {
 constexpr float kRowHeight = 100.0f;
-constexpr float kFirstRow = -300.0f;
+constexpr float kFirstRow = -350.0f;
 } // namespace
 
 LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& scores,
@@ -14,7 +16,10 @@ LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& s
     SceneObject& o = Root("LeaderboardOverlay", sortOrder);
     root = Ref<Canvas>(o.Get<Canvas>());
     Paint(Stretch("Backdrop", o), Color(0.09f, 0.10f, 0.18f, 0.72f), 0.0f, "", true);
-    SceneObject& card = Box("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, 1440.0f));
+    // The card grows with its rows.
+    const size_t rows = std::max<size_t>(1, std::min(scores.size(), kRows));
+    const float height = 440.0f + kRowHeight * float(rows);
+    SceneObject& card = Box("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, height));
     Paint(card, kCard, 70.0f);
     SceneObject& icon = Box("Icon", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(110.0f));
     Paint(icon, kSky, 0.0f, "circle");
@@ -25,8 +30,8 @@ LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& s
     closeControl->Get<Image>()->color = kPaper;
 
     if (scores.empty()) {
-        Write(Box("Empty", card, Vec2(0.5f), Vec2(0.0f), Vec2(800.0f, 80.0f)), "No scores yet",
-              52.0f, kMuted, false);
+        Write(Box("Empty", card, Vec2(0.5f, 1.0f), Vec2(0.0f, kFirstRow), Vec2(800.0f, 80.0f)),
+              "No scores yet", 52.0f, kMuted, false);
     }
     for (size_t i = 0; i < scores.size() && i < kRows; ++i) {
         Row(card, i + 1, scores[i], scores[i].player == player);

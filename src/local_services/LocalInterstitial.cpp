@@ -5,7 +5,7 @@
 #include "platform/MainThread.h"
 
 namespace {
-const FullScreenAd::Look kLook{"Your game goes on after this ad", "", 5.0f, 2.0f, false};
+const FullScreenAd::Look kLook{"The game goes on after the ad", "", 5.0f, 2.0f, false};
 } // namespace
 
 LocalInterstitial::LocalInterstitial(OverlayHost& overlays, const bool& fills, int& shownCount)

@@ -36,7 +36,7 @@ void LocalPlacementAds::Show(std::string_view placement) {
     }
     p->fill.Request();
     ++shown;
-    const FullScreenAd::Look look{"Your game goes on after this ad", "", 5.0f, p->closableAfter,
+    const FullScreenAd::Look look{"The game goes on after the ad", "", 5.0f, p->closableAfter,
                                   false};
     overlays.Push(std::make_unique<FullScreenAd>(look, overlays.NextSortOrder(), nullptr));
 }

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 namespace {
-const FullScreenAd::Look kLook{"Watch to the end to earn your reward",
-                               "Closing it now earns nothing", 6.0f, 0.0f, true};
+const FullScreenAd::Look kLook{"Watch to the end for your reward", "Closing it now earns nothing",
+                               6.0f, 0.0f, true};
 } // namespace
 
 LocalRewardedVideo::LocalRewardedVideo(OverlayHost& overlays, const bool& fills)

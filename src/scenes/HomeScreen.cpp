@@ -50,9 +50,9 @@ void BuildCoinVideo(SceneObject& home) {
     Pill(o, kLemon, 120.0f).raycastTarget = true;
     o.Add<UiButton>();
     o.Add<OnClickCanvasButton>().onClick.Bind(payment, "ShowRewardedAd");
-    Picture(Widget("CoinVideoIcon", o, Vec2(0.0f, 0.5f), Vec2(70.0f, 0.0f), Vec2(84.0f)),
+    Picture(Widget("CoinVideoIcon", o, Vec2(0.0f, 0.5f), Vec2(66.0f, 0.0f), Vec2(76.0f)),
             "icon_coin", kSlate);
-    TextWidget("CoinVideoText", o, kCentre, Vec2(40.0f, 0.0f), Vec2(190.0f, 90.0f), "+150", 60.0f,
+    TextWidget("CoinVideoText", o, kCentre, Vec2(48.0f, 0.0f), Vec2(190.0f, 90.0f), "+150", 58.0f,
                kSlate);
 }
 } // namespace

@@ -167,3 +167,32 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
         }
     }
 }
+
+// The services' stats lines over twenty lost runs, with and without ad fill, and the
+// leaderboard and the reminder kept in the data folder across starts.
+TEST_F(GameBinaryTest, ServiceStatsOverTwentyLostRunsAndAcrossStarts) {
+    const std::string twenty = "--headless --autoplay --seed 3 --die-at 0 --runs 20 "
+                               "--frames 9000 --stats ";
+    auto filled = Stats(RunGame(twenty + DataDir()).out);
+    EXPECT_EQ(filled["runs"], "20");
+    EXPECT_EQ(filled["banner"], "shown");
+    EXPECT_EQ(filled["interstitials_shown"], "7");
+    EXPECT_EQ(filled["placements_shown"], "4");
+    EXPECT_EQ(filled["rewarded_shown"], "0");
+    EXPECT_EQ(filled["leaderboard"], "0");
+    EXPECT_EQ(filled["notifications"], "1");
+
+    fs::remove_all(dir);
+    auto empty = Stats(RunGame(twenty + "--ads nofill " + DataDir()).out);
+    EXPECT_EQ(empty["runs"], "20");
+    EXPECT_EQ(empty["banner"], "hidden");
+    EXPECT_EQ(empty["interstitials_shown"], "0");
+    EXPECT_EQ(empty["placements_shown"], "0");
+
+    fs::remove_all(dir);
+    const std::string run = "--headless --autoplay --seed 3 --frames 3000 --stats ";
+    EXPECT_EQ(Stats(RunGame(run + "--die-at 6 " + DataDir()).out)["leaderboard"], "6");
+    auto second = Stats(RunGame(run + "--die-at 2 " + DataDir()).out);
+    EXPECT_EQ(second["leaderboard"], "6");
+    EXPECT_EQ(second["notifications"], "1");
+}
