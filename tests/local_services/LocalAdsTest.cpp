@@ -1,0 +1,172 @@
+#include "engine/EngineCore.h"
+#include "local_services/LocalServices.h"
+#include "platform/Ads.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlacementAds.h"
+#include "platform/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+
+class Viewer : public Behaviour {
+public:
+    const char* ClassName() const override { return "Viewer"; }
+};
+
+// The services on their own, driven frame by frame as a driver does.
+class LocalAdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineCore::Reset();
+        Log::SetSink([](std::string_view) {});
+    }
+    void TearDown() override {
+        services.reset();
+        EngineCore::Reset();
+        Log::SetSink({});
+    }
+    void Make(bool fills) {
+        LocalServices::Config config;
+        config.adsFill = fills;
+        services = std::make_unique<LocalServices>(std::move(config));
+    }
+    void Seconds(float seconds) {
+        for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) {
+            Frame();
+        }
+    }
+    void Frame() {
+        FrameHooks hooks;
+        hooks.pollEvents = [this] {
+            InputState& input = EngineCore::Get().Input();
+            input.pointerPressed = false;
+            input.pointerReleased = false;
+            input.backPressed = back;
+            back = false;
+            services->Frame(input);
+        };
+        EngineCore::Get().RunFrame(kStep, hooks);
+    }
+    Viewer& NewViewer() { return Objects::Create("viewer").Add<Viewer>(); }
+
+    std::unique_ptr<LocalServices> services;
+    bool back = false;
+};
+} // namespace
+
+TEST_F(LocalAdsTest, RequestsFillAfterASecondOfUnscaledTimeOrNeverWithoutFill) {
+    for (const bool fills : {true, false}) {
+        SCOPED_TRACE(fills ? "fill" : "nofill");
+        Make(fills);
+        Frame();
+        RewardedVideo& video = Ads().SharedRewardedVideo();
+        auto interstitial = Ads().CreateInterstitial("unit");
+        video.Load({}, "unit");
+        interstitial->Load({});
+        Seconds(0.9f);
+        EXPECT_FALSE(video.IsLoaded());
+        EXPECT_FALSE(interstitial->IsLoaded());
+        // Game time stopped does not hold the fill back: it counts unscaled time.
+        Time::SetScale(0.0f);
+        Seconds(fills ? 0.2f : 10.0f);
+        Time::SetScale(1.0f);
+        EXPECT_EQ(video.IsLoaded(), fills);
+        EXPECT_EQ(interstitial->IsLoaded(), fills);
+        EXPECT_EQ(PlacementAds().IsReady("video"), fills);
+        EXPECT_EQ(PlacementAds().IsReady("rewardedVideo"), fills);
+        EXPECT_FALSE(PlacementAds().IsReady("elsewhere"));
+        services.reset();
+    }
+}
+
+TEST_F(LocalAdsTest, EachFullScreenAdClosesByTheBackKeyOnlyOnceItMayAndEndsByItself) {
+    struct Case {
+        const char* name;
+        std::function<void(Viewer&)> show;
+        float closableAfter;
+        float seconds;
+    };
+    std::shared_ptr<Interstitial> interstitial;
+    const Case cases[] = {
+        {"interstitial", [&](Viewer&) { interstitial->Show(); }, 2.0f, 5.0f},
+        {"rewarded", [](Viewer& v) { Ads().SharedRewardedVideo().Show(v); }, 0.0f, 6.0f},
+        {"video", [](Viewer&) { PlacementAds().Show("video"); }, 2.0f, 5.0f},
+        {"rewardedVideo", [](Viewer&) { PlacementAds().Show("rewardedVideo"); }, 0.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        for (const bool closeEarly : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (closeEarly ? " closed" : " watched"));
+            Make(true);
+            Viewer& viewer = NewViewer();
+            interstitial = Ads().CreateInterstitial("unit");
+            interstitial->Load({});
+            Ads().SharedRewardedVideo().Load({}, "unit");
+            Seconds(1.2f);
+            c.show(viewer);
+            ASSERT_TRUE(services->OverlayShowing());
+            EXPECT_EQ(Time::Scale(), 0.0f);
+            Seconds(1.0f);
+            back = true;
+            Frame();
+            EXPECT_EQ(services->OverlayShowing(), c.closableAfter > 1.0f);
+            if (closeEarly) {
+                Seconds(c.closableAfter);
+                back = true;
+                Frame();
+                EXPECT_FALSE(services->OverlayShowing());
+            } else if (services->OverlayShowing()) {
+                Seconds(c.seconds - 1.1f);
+                EXPECT_TRUE(services->OverlayShowing());
+                Seconds(0.2f);
+                EXPECT_FALSE(services->OverlayShowing());
+            }
+            EXPECT_EQ(Time::Scale(), 1.0f);
+            services.reset();
+            EngineCore::Reset();
+        }
+    }
+}
+
+TEST_F(LocalAdsTest, AWatchedVideoRewardsLiveSubscribersInOrderAndNamesWhoShowedIt) {
+    Make(true);
+    Viewer& first = NewViewer();
+    Viewer& second = NewViewer();
+    SceneObject& gone = Objects::Create("gone");
+    Viewer& destroyed = gone.Add<Viewer>();
+    std::vector<std::string> calls;
+    RewardedVideo& video = Ads().SharedRewardedVideo();
+    video.SubscribeRewarded(first, [&](const Reward& r) {
+        calls.push_back(std::string("first") + (r.ShownBy(first) ? "*" : ""));
+    });
+    video.SubscribeRewarded(destroyed, [&](const Reward&) { calls.push_back("destroyed"); });
+    video.SubscribeRewarded(second, [&](const Reward& r) {
+        calls.push_back(std::string("second") + (r.ShownBy(second) ? "*" : ""));
+    });
+    Objects::Destroy(gone);
+
+    // Closed before its end: no reward at all.
+    video.Load({}, "unit");
+    Seconds(1.2f);
+    video.Show(second);
+    Seconds(0.5f);
+    EXPECT_TRUE(services->EndAd(false));
+    Seconds(0.5f);
+    EXPECT_TRUE(calls.empty());
+
+    video.Load({}, "unit");
+    Seconds(1.2f);
+    video.Show(second);
+    EXPECT_TRUE(services->EndAd(true));
+    EXPECT_TRUE(calls.empty());
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second*"}));
+    EXPECT_FALSE(services->EndAd(true));
+}
