@@ -145,6 +145,14 @@ TEST_F(AdsFlowTest, WithoutFillTheContinueControlOnlySaysSo) {
     EXPECT_TRUE(Shown(Lost()));
     EXPECT_EQ(services->RewardedShown(), 0);
     EXPECT_FALSE(services->BannerShown());
+    // With no ad showing, the script's ad actions only say so.
+    AdComplete();
+    game->Step();
+    const auto& log = game->LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("script: no full-screen ad is showing", 0) == 0;
+    }));
+    EXPECT_EQ(game->State(), State::GameOver);
 }
 
 TEST_F(AdsFlowTest, CoinVideoPaysOneHundredFiftyOncePerVideoWatchedToItsEnd) {
