@@ -6,6 +6,11 @@
 
 using namespace overlay;
 
+namespace {
+constexpr float kRollFrom = -270.0f;
+constexpr float kRollTo = 270.0f;
+} // namespace
+
 FullScreenAd::FullScreenAd(const Look& look, int sortOrder, std::function<void(bool)> ended)
     : look(look), ended(std::move(ended)) {
     Build(sortOrder);
@@ -35,12 +40,13 @@ void FullScreenAd::Build(int sortOrder) {
     waitText =
         &Write(Box("Seconds", *closeWait, Vec2(0.5f), Vec2(0.0f), Vec2(130.0f)), "", 56.0f, kCard);
 
-    // The "video": a pastel card with a ball rolling towards its glass.
+    // The "video": a pastel card where a ball rolls along a road while the ad plays.
     SceneObject& screen = Box("Video", o, Vec2(0.5f), Vec2(0.0f, 140.0f), Vec2(920.0f, 1040.0f));
     Paint(screen, look.rewarded ? kMint : kLavender, 70.0f);
-    Paint(Box("Ball", screen, Vec2(0.5f), Vec2(0.0f, 160.0f), Vec2(300.0f)), kPeach, 0.0f,
-          "circle");
-    Paint(Box("Glass", screen, Vec2(0.5f), Vec2(0.0f, -110.0f), Vec2(520.0f, 60.0f)), kSky, 30.0f);
+    Paint(Box("Road", screen, Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(720.0f, 44.0f)), kCard, 22.0f);
+    SceneObject& ball = Box("Ball", screen, Vec2(0.5f), Vec2(kRollFrom, 92.0f), Vec2(180.0f));
+    Paint(ball, kPeach, 0.0f, "circle");
+    rollingBall = ball.Get<RectTransform>();
     Write(Box("Sponsor", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 190.0f), Vec2(860.0f, 90.0f)),
           "Sponsored", 76.0f, kInk);
     Write(Box("Line", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(860.0f, 70.0f)),
@@ -64,7 +70,9 @@ void FullScreenAd::Build(int sortOrder) {
 // Texts change once a second, not every frame.
 void FullScreenAd::ShowTime() {
     const float left = std::max(0.0f, look.seconds - played);
-    progress->SetFillAmount(std::min(1.0f, played / look.seconds));
+    const float fraction = std::min(1.0f, played / look.seconds);
+    progress->SetFillAmount(fraction);
+    rollingBall->anchoredPosition.x = kRollFrom + (kRollTo - kRollFrom) * fraction;
     const bool closable = played >= look.closableAfter;
     closeControl->SetActive(closable);
     closeWait->SetActive(!closable);

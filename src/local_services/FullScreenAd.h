@@ -44,4 +44,5 @@ private:
     Text* waitText = nullptr;
     Text* countdown = nullptr;
     Image* progress = nullptr;
+    RectTransform* rollingBall = nullptr;
 };
