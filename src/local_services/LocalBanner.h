@@ -2,6 +2,7 @@
 #include "local_services/AdFill.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/Ui.h"
 
 // The bottom banner of the local ad service: the standard size in phone points, drawn on a
 // canvas of its own, scaled like the game's canvases (a 360-point-wide phone is 1080 units).
@@ -23,5 +24,5 @@ private:
     AdSize size;
     const bool& fills;
     AdFill fill;
-    Ref<class Canvas> view;
+    Ref<Canvas> view;
 };

@@ -11,17 +11,23 @@ LocalPlacementAds::LocalPlacementAds(OverlayHost& overlays, bool fills)
     }
 }
 
-LocalPlacementAds::Placement* LocalPlacementAds::Find(std::string_view name) {
-    for (Placement& p : placements) {
+namespace {
+template <class List> auto* FindIn(List& placements, std::string_view name) {
+    for (auto& p : placements) {
         if (name == p.name) {
             return &p;
         }
     }
-    return nullptr;
+    return static_cast<decltype(&placements[0])>(nullptr);
+}
+} // namespace
+
+LocalPlacementAds::Placement* LocalPlacementAds::Find(std::string_view name) {
+    return FindIn(placements, name);
 }
 
 const LocalPlacementAds::Placement* LocalPlacementAds::Find(std::string_view name) const {
-    return const_cast<LocalPlacementAds*>(this)->Find(name);
+    return FindIn(placements, name);
 }
 
 bool LocalPlacementAds::IsReady(std::string_view placement) const {
