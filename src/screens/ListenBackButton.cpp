@@ -2,7 +2,6 @@
 
 #include "platform/App.h"
 #include "platform/Input.h"
-#include "screens/FaderControl.h"
 #include "screens/MainCanvas.h"
 #include "screens/PauseScript.h"
 #include "world/MainState.h"
@@ -28,17 +27,14 @@ void ListenBackButton::OnFrame() {
 }
 
 void ListenBackButton::BackHome() {
-    MainCanvas::Main()->faderScript->Fade([this] { MidleHome(); });
+    MainCanvas::Main()->transition.Fade([this] { MidleHome(); });
 }
 
 // At full cover: rebuild the run scene, then reset to home once it exists.
 void ListenBackButton::MidleHome() {
-    Scenes::Load(Scenes::ActiveIndex());
-    StartRoutine(WaitGoBack());
+    MainCanvas::Main()->transition.Reload(*this, [this] { WaitGoBack(); });
 }
 
-Routine ListenBackButton::WaitGoBack() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void ListenBackButton::WaitGoBack() {
     MainCanvas::Main()->Reset(false);
 }

@@ -12,5 +12,6 @@ public:
     void MidleHome();
 
 private:
-    Routine WaitGoBack();
+    // Finishing step once the rebuilt run scene exists.
+    void WaitGoBack();
 };

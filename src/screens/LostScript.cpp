@@ -11,7 +11,6 @@
 #include "platform/Log.h"
 #include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
-#include "screens/FaderControl.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "services/PlayGameScript.h"
@@ -99,38 +98,31 @@ void LostScript::SetBestScore(int32_t best) {
 }
 
 void LostScript::OnFrame() {
+    ScreenTransition& transition = MainCanvas::Main()->transition;
     if (Input::PointerPressed() && MainState::GetState() == MainState::State::GameOver &&
-        !Ui::PointerOverElement()) {
+        !Ui::PointerOverElement() && !transition.InFlight()) {
         MainAudio::Main()->PlaySound(TypeAudio::SoundClick);
-        MainCanvas::Main()->faderScript->Fade([this] { MidleTryAgain(); });
+        transition.Fade([this] { MidleTryAgain(); });
     }
 }
 
 void LostScript::MidleTryAgain() {
-    Scenes::Load(Scenes::ActiveIndex());
-    StartRoutine(WaitRestart());
+    MainCanvas::Main()->transition.Reload(*this, [this] { WaitRestart(); });
 }
 
-// Two end-of-frame waits: the reload happens at the start of the next frame, so by then the
-// new run scene exists and has published its registry.
-Routine LostScript::WaitRestart() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void LostScript::WaitRestart() {
     MainCanvas::Main()->ResetAd(true);
 }
 
 void LostScript::HomeButton() {
-    MainCanvas::Main()->faderScript->Fade([this] { MidleHome(); });
+    MainCanvas::Main()->transition.Fade([this] { MidleHome(); });
 }
 
 void LostScript::MidleHome() {
-    Scenes::Load(Scenes::ActiveIndex());
-    StartRoutine(WaitGoBack());
+    MainCanvas::Main()->transition.Reload(*this, [this] { WaitGoBack(); });
 }
 
-Routine LostScript::WaitGoBack() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void LostScript::WaitGoBack() {
     MainCanvas::Main()->Reset(false);
 }
 
@@ -169,14 +161,14 @@ void LostScript::HandleRewardBasedVideoRewarded(const Reward& args) {
     TryAgainWithAd();
 }
 
+// A reward that comes while another screen change is in flight would reload under it.
 void LostScript::TryAgainWithAd() {
-    Scenes::Load(Scenes::ActiveIndex());
-    StartRoutine(WaitRestartwithAd());
+    if (!MainCanvas::Main()->transition.Reload(*this, [this] { WaitRestartwithAd(); })) {
+        Log::Write("reward ignored: a screen change is in flight");
+    }
 }
 
-Routine LostScript::WaitRestartwithAd() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void LostScript::WaitRestartwithAd() {
     retrywithAd();
 }
 

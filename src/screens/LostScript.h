@@ -66,9 +66,10 @@ public:
 
 private:
     Routine AnimGameOver();
-    Routine WaitRestart();
-    Routine WaitRestartwithAd();
-    Routine WaitGoBack();
+    // Finishing steps once the rebuilt run scene exists.
+    void WaitRestart();
+    void WaitRestartwithAd();
+    void WaitGoBack();
     // The shared rewarded video keeps one subscription of this screen for the whole game.
     void AttachRewardHandler();
     void StartRun();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Engine.h"
+#include "screens/ScreenTransition.h"
 
 class BackGroundScript;
 class InGameScript;
@@ -33,6 +34,9 @@ public:
     PauseScript* pauseScript = nullptr;
     FaderControl* faderScript = nullptr;
     SceneObject* AgainBut = nullptr;
+
+    // The fade or reload of a screen action now in flight, if any.
+    ScreenTransition transition;
 
 private:
     void ResetScreens(bool isContinue);

@@ -1,8 +1,9 @@
 #include "screens/PauseScript.h"
 
+#include "actors/PlayerControl.h"
 #include "platform/Time.h"
-#include "screens/FaderControl.h"
 #include "screens/MainCanvas.h"
+#include "world/MainObjControl.h"
 #include "world/MainState.h"
 
 std::span<const NamedOperation> PauseScript::Operations() const {
@@ -16,17 +17,22 @@ std::span<const NamedOperation> PauseScript::Operations() const {
 
 // The run goes on at normal speed until full cover.
 void PauseScript::PauseGame() {
-    MainCanvas::Main()->faderScript->Fade([this] { Middle(); });
+    MainCanvas::Main()->transition.Fade([this] { Middle(); });
 }
 
+// A run lost while the fade darkened is not paused: its game-over screen goes on.
 void PauseScript::Middle() {
+    const PlayerControl* ball = MainObjControl::Instant()->playerCrt;
+    if (MainState::GetState() != MainState::State::Ingame || ball->isGameover) {
+        return;
+    }
     SetActive(true);
     MainState::SetState(MainState::State::Pause);
     Time::SetScale(0.0f);
 }
 
 void PauseScript::UnPause() {
-    MainCanvas::Main()->faderScript->Fade([this] { MidleUnPause(); });
+    MainCanvas::Main()->transition.Fade([this] { MidleUnPause(); });
 }
 
 void PauseScript::MidleUnPause() {
@@ -36,35 +42,27 @@ void PauseScript::MidleUnPause() {
 }
 
 void PauseScript::GoHome() {
-    MainCanvas::Main()->faderScript->Fade([this] { MidleHome(); });
+    MainCanvas::Main()->transition.Fade([this] { MidleHome(); });
 }
 
 void PauseScript::MidleHome() {
-    Scenes::Load(Scenes::ActiveIndex());
-    StartRoutine(WaitGoBack());
+    MainCanvas::Main()->transition.Reload(*this, [this] { WaitGoBack(); });
 }
 
-// Two end-of-frame waits: the reload happens at the start of the next frame, so by then the
-// new run scene exists and has published its registry.
-Routine PauseScript::WaitGoBack() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void PauseScript::WaitGoBack() {
     MainCanvas::Main()->Reset(false);
 }
 
 void PauseScript::Restart() {
-    MainCanvas::Main()->faderScript->Fade([this] { MidleRestart(); });
+    MainCanvas::Main()->transition.Fade([this] { MidleRestart(); });
 }
 
 void PauseScript::MidleRestart() {
     Time::SetScale(1.0f);
-    Scenes::Load(Scenes::ActiveIndex());
-    StartRoutine(WaitRestart());
+    MainCanvas::Main()->transition.Reload(*this, [this] { WaitRestart(); });
 }
 
-Routine PauseScript::WaitRestart() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void PauseScript::WaitRestart() {
     MainCanvas::Main()->Reset(true);
 }
 

@@ -22,6 +22,7 @@ public:
     void MidleRestart();
 
 private:
-    Routine WaitGoBack();
-    Routine WaitRestart();
+    // Finishing steps once the rebuilt run scene exists.
+    void WaitGoBack();
+    void WaitRestart();
 };

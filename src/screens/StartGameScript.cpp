@@ -9,7 +9,6 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "screens/FaderControl.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "services/PlayGameScript.h"
@@ -178,7 +177,7 @@ void StartGameScript::OpenPanel(SceneObject* panel) {
 
 // The home widgets come back at once; the reset to home follows at full cover.
 void StartGameScript::ClosePanel(SceneObject* panel) {
-    MainCanvas::Main()->faderScript->Fade([this] { MidleHome(); });
+    MainCanvas::Main()->transition.ContinueWithFade([this] { MidleHome(); });
     SetHomeWidgets(true);
     panel->SetActive(false);
 }
@@ -188,6 +187,9 @@ void StartGameScript::DisplayText() {
 }
 
 void StartGameScript::CloseSkins() {
+    if (!MainCanvas::Main()->transition.Begin()) {
+        return;
+    }
     Scenes::Load(Scenes::ActiveIndex());
     CallLater("CloseSkinselse", 0.1f);
 }
@@ -201,6 +203,9 @@ void StartGameScript::showChallenges() {
 }
 
 void StartGameScript::CloseChallenge() {
+    if (!MainCanvas::Main()->transition.Begin()) {
+        return;
+    }
     Scenes::Load(Scenes::ActiveIndex());
     CallLater("CloseChallengeelse", 0.1f);
 }
@@ -209,14 +214,12 @@ void StartGameScript::CloseChallengeelse() {
     ClosePanel(Challenge);
 }
 
+// The reload was requested when the close button was pressed.
 void StartGameScript::MidleHome() {
-    StartRoutine(WaitGoBack());
+    MainCanvas::Main()->transition.FinishAfterReload(*this, [this] { WaitGoBack(); });
 }
 
-// Two end-of-frame waits, so the rebuilt run scene exists before the reset.
-Routine StartGameScript::WaitGoBack() {
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+void StartGameScript::WaitGoBack() {
     MainCanvas::Main()->Reset(false);
 }
 

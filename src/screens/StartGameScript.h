@@ -75,7 +75,8 @@ private:
     void SetHomeWidgets(bool shown);
     void OpenPanel(SceneObject* panel);
     void ClosePanel(SceneObject* panel);
-    Routine WaitGoBack();
+    // Finishing step once the rebuilt run scene exists.
+    void WaitGoBack();
 
     bool soundOn = false;
     bool helpon = false;
