@@ -33,6 +33,22 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+// A file: URI of `file`; the characters a URI gives meaning to are escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(file, error);
+    std::string uri = "file:";
+    for (const unsigned char c : (error ? file : full).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri;
+}
+
 bool IsInt32(sqlite3_int64 value) {
     return value >= std::numeric_limits<int32_t>::min() &&
            value <= std::numeric_limits<int32_t>::max();
@@ -75,13 +91,19 @@ SqlitePrefs::SqlitePrefs(const std::filesystem::path& dataDir) {
     if (OpenOrReplace(dataDir, file) != OpenResult::Ok) {
         Close();
         values.clear();
-        Log::Write("saved preferences: cannot write " + file.string() + " (" + openError +
-                   "); the game plays on unsaved");
+        // What can still be read is the player's progress: show it, even if it cannot grow.
+        const std::string kept = LoadReadOnly(file) ? "its values are loaded and " : "";
+        Log::Write("saved preferences: cannot write " + file.string() + " (" + openError + "); " +
+                   kept + "the game plays on unsaved");
     }
 }
 
 SqlitePrefs::~SqlitePrefs() {
     Commit();
+    if (!dirty.empty()) {
+        Log::Write("saved preferences: the last commit failed; " + std::to_string(dirty.size()) +
+                   " changed values were not saved");
+    }
     Close();
 }
 
@@ -329,6 +351,30 @@ bool SqlitePrefs::MoveAside(const std::filesystem::path& file) {
     Log::Write("saved preferences: " + file.string() + " could not be read (" + openError +
                "); moved it to " + target.string() + " and started a fresh store");
     return true;
+}
+
+bool SqlitePrefs::LoadReadOnly(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return false;
+    }
+    // An unusable journal beside it (a folder, an unwritable index) still lets the main file
+    // be read as it stands.
+    const std::string reason = openError;
+    bool loaded = false;
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = FileUri(file) + "?" + mode;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        loaded = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+                 CheckSchema() == OpenResult::Ok && Load() == OpenResult::Ok;
+        Close();
+        if (loaded) {
+            break;
+        }
+        values.clear();
+    }
+    openError = reason;
+    return loaded;
 }
 
 void SqlitePrefs::Close() {

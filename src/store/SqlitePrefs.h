@@ -13,8 +13,9 @@ struct sqlite3_stmt;
 
 // Saved preferences in `<data dir>/prefs.sqlite3` (WAL journal). Every value is cached at open;
 // reads never touch the file. Writes are queued and committed as one transaction by EndFrame,
-// Flush, Commit and the destructor. Main thread only. Never throws: an unreadable file is moved
-// aside and replaced by a fresh one, an unwritable folder leaves the store in memory only.
+// Flush, Commit and the destructor; a failed commit keeps every change and is retried at the
+// next. Main thread only. Never throws: an unreadable file is moved aside and replaced by a
+// fresh one; a store that cannot be written is read if it can be and then kept in memory only.
 class SqlitePrefs : public SavedPrefs {
 public:
     explicit SqlitePrefs(const std::filesystem::path& dataDir);
@@ -54,6 +55,8 @@ private:
     OpenResult PrepareStatements();
     OpenResult Load();
     bool MoveAside(const std::filesystem::path& file);
+    // Reads the values of a store that cannot be opened for writing; false when none could be.
+    bool LoadReadOnly(const std::filesystem::path& file);
     void Close();
     bool WriteDirty();
 

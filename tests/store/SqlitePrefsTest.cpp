@@ -1,6 +1,7 @@
 #include "store/SqlitePrefs.h"
 
 #include "platform/Log.h"
+#include "store/FaultVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -345,6 +346,78 @@ TEST_F(SqlitePrefsTest, UnwritableFolderLogsAndKeepsValuesInMemory) {
     EXPECT_EQ(prefs.GetInt("coins"), 41);
     EXPECT_EQ(prefs.All(), (Pairs{{"coins", 41}}));
     EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatCanBeReadButNotWrittenShowsItsValuesAndPlaysOnUnsaved) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(const fs::path& dir);
+        // A full disk lets the store open; its first commit says so.
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {"journal is a folder",
+         [](const fs::path& d) { fs::create_directory(d / "prefs.sqlite3-wal"); }, "unsaved"},
+        {"read-only file", [](const fs::path&) { FaultVfs::OpenReadOnly(true); }, "unsaved"},
+        {"disk full at open", [](const fs::path&) { FaultVfs::FailWrites(true); }, "commit failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        logLines.clear();
+        {
+            SqlitePrefs prefs(dir);
+            prefs.SetInt("best", 37);
+            prefs.SetInt("coins", 900);
+        }
+        const std::vector<unsigned char> before = ReadBytes(File());
+        FaultVfs vfs;
+        c.breakIt(dir);
+        {
+            SqlitePrefs prefs(dir);
+            EXPECT_EQ(prefs.GetInt("best"), 37);
+            EXPECT_EQ(prefs.GetInt("coins"), 900);
+            prefs.SetInt("coins", 901);
+            prefs.EndFrame();
+            prefs.EndFrame();
+            EXPECT_EQ(prefs.GetInt("coins"), 901);
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_NE(logLines[0].find(c.firstLine), std::string::npos) << logLines[0];
+        }
+        EXPECT_TRUE(MovedAside().empty());
+        EXPECT_EQ(ReadBytes(File()), before);
+    }
+}
+
+TEST_F(SqlitePrefsTest, AFailedCommitKeepsEveryChangeUntilACommitSucceeds) {
+    FaultVfs vfs;
+    {
+        SqlitePrefs prefs(dir);
+        prefs.SetInt("played", 1);
+        prefs.EndFrame();
+        FaultVfs::FailWrites(true);
+        for (int32_t played = 2; played <= 50; ++played) {
+            prefs.SetInt("played", played);
+            prefs.SetInt("coins", 20 * played);
+            prefs.EndFrame();
+        }
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("commit failed"), std::string::npos) << logLines[0];
+        FaultVfs::FailWrites(false);
+        // No new change in this frame: the retry alone must carry the last 49 frames.
+        prefs.EndFrame();
+        RawDb raw(File());
+        EXPECT_EQ(raw.Rows(), (Pairs{{"coins", 1000}, {"played", 50}}));
+        EXPECT_EQ(logLines.size(), 1u) << "a successful retry is silent";
+
+        FaultVfs::FailWrites(true);
+        prefs.SetInt("played", 51);
+    }
+    ASSERT_EQ(logLines.size(), 3u);
+    EXPECT_NE(logLines[2].find("last commit failed"), std::string::npos) << logLines[2];
+    FaultVfs::FailWrites(false);
+    EXPECT_EQ(SqlitePrefs(dir).GetInt("played"), 50);
 }
 
 bool ReadInt(int fd, int32_t& value) {

@@ -1,0 +1,15 @@
+#pragma once
+// A file layer under SQLite that fails on request, as a full disk or a read-only file does.
+// While it lives it is the default layer of every new connection.
+class FaultVfs {
+public:
+    FaultVfs();
+    ~FaultVfs();
+    FaultVfs(const FaultVfs&) = delete;
+    FaultVfs& operator=(const FaultVfs&) = delete;
+
+    // Every write and truncate fails with "database or disk is full".
+    static void FailWrites(bool fail);
+    // Database files opened from now on are opened read-only, as a read-only file would be.
+    static void OpenReadOnly(bool readOnly);
+};
