@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "session/TextFile.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -68,9 +70,14 @@ bool ApplyFrames(std::string_view value, Options& options) {
     return options.frames && *options.frames > 0;
 }
 
+// The engine steps in float seconds and clamps a step to 1/3 s; below a millisecond a step
+// is too small to move a run along.
+constexpr double kMinDt = 0.001;
+constexpr double kMaxDt = 1.0 / 3.0;
+
 bool ApplyDt(std::string_view value, Options& options) {
     const std::optional<double> seconds = ParseSeconds(value);
-    if (!seconds || *seconds <= 0.0 || *seconds > 1.0) {
+    if (!seconds || *seconds < kMinDt || *seconds > kMaxDt) {
         return false;
     }
     options.dt = *seconds;
@@ -126,7 +133,7 @@ constexpr std::array kRules = {
     OptionRule{"--seed", "a non-negative 64-bit integer", ApplySeed},
     OptionRule{"--headless", "", SetFlag<&Options::headless>},
     OptionRule{"--frames", "a positive integer", ApplyFrames},
-    OptionRule{"--dt", "seconds above 0 and at most 1 (such as 0.02 or 1/50)", ApplyDt},
+    OptionRule{"--dt", "seconds from 0.001 to 1/3 (such as 0.02 or 1/50)", ApplyDt},
     OptionRule{"--autoplay", "", SetFlag<&Options::autoplay>},
     OptionRule{"--die-at", "a score of 0 or more", ApplyDieAt},
     OptionRule{"--autoplay-from", "a frame number of 1 or more", ApplyAutoplayFrom},
@@ -150,13 +157,6 @@ size_t FindSpec(std::string_view name) {
     return index;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
-}
-
 // Walks argv, applying each option; returns the first error.
 class ArgumentWalker {
 public:
@@ -176,13 +176,13 @@ private:
     std::string Step(Options& options) {
         const std::string_view argument = argv[next++];
         if (!argument.starts_with("--")) {
-            return "hueroll: unexpected argument " + Quoted(argument) + " (see --help)";
+            return "hueroll: unexpected argument " + TextFile::Excerpt(argument) + " (see --help)";
         }
         const size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const size_t index = FindSpec(name);
         if (index == kRules.size()) {
-            return "hueroll: unknown option " + Quoted(name) + " (see --help)";
+            return "hueroll: unknown option " + TextFile::Excerpt(name) + " (see --help)";
         }
         const OptionRule& rule = kRules[index];
         if (seen[index]) {
@@ -192,7 +192,7 @@ private:
         const bool inlineValue = equals != std::string_view::npos;
         if (rule.expects.empty()) {
             return inlineValue ? "hueroll: " + std::string(name) + " takes no value, got " +
-                                     Quoted(argument.substr(equals + 1))
+                                     TextFile::Excerpt(argument.substr(equals + 1))
                                : Apply(rule, "", options);
         }
         if (inlineValue) {
@@ -210,12 +210,19 @@ private:
             return "";
         }
         return "hueroll: " + std::string(rule.name) + " expects " + std::string(rule.expects) +
-               ", got " + Quoted(value);
+               ", got " + TextFile::Excerpt(value);
     }
 
     std::string CheckCombination(const Options& options) const {
-        if (!options.screenshotPath.empty() && options.headless) {
-            return "hueroll: --screenshot needs the window; it cannot be used with --headless";
+        // An option that would do nothing in the chosen mode is a mistake worth naming.
+        for (std::string_view name : {"--screenshot", "--size", "--fullscreen"}) {
+            if (options.headless && seen[FindSpec(name)]) {
+                return "hueroll: " + std::string(name) +
+                       " needs the window; it cannot be used with --headless";
+            }
+        }
+        if (!options.headless && seen[FindSpec("--dt")]) {
+            return "hueroll: --dt sets the headless time step; it needs --headless";
         }
         for (std::string_view name : {"--die-at", "--autoplay-from", "--runs"}) {
             if (!options.autoplay && seen[FindSpec(name)]) {
@@ -244,13 +251,14 @@ CommandLine::ParseResult CommandLine::Parse(int argc, const char* const* argv) {
 std::string CommandLine::HelpText() {
     return R"(usage: hueroll [options]
   (none)                 play in a 540 x 960 window
-  --size WxH             window size (default 540x960)
-  --fullscreen           fill the screen
+  --size WxH             window mode only: window size (default 540x960)
+  --fullscreen           window mode only: fill the screen
   --data-dir DIR         saved preferences and local service data (default: the user's data dir)
   --seed N               seed the shared random generator
   --headless             no window, GL or audio device; fixed time step; UI laid out, not drawn
   --frames N             stop after N frames
-  --dt SECONDS           headless time step (default 1/60; a decimal or a fraction like 1/50)
+  --dt SECONDS           needs --headless: the time step, from 0.001 to 1/3 (default 1/60;
+                         a decimal or a fraction like 1/50)
   --autoplay             a bot plays: taps to start, turns each arrow to the true branch
   --die-at K             needs --autoplay: steer into the bonus road once the run's score is K
   --autoplay-from N      needs --autoplay: the bot acts from frame N on (default 1)

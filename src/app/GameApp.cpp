@@ -18,6 +18,8 @@
 #include "scenes/Sprites.h"
 #include "session/GameSession.h"
 #include "session/InputScript.h"
+#include "session/TextFile.h"
+#include "store/DataDirLock.h"
 #include "store/SqlitePrefs.h"
 
 #include <cstdio>
@@ -83,6 +85,14 @@ int GameApp::Run() {
         Random::Seed(*options.seed);
     }
 
+    // A second instance would overwrite the first one's progress: it does not start.
+    const DataDirLock lock(DataDir());
+    if (lock.GetStatus() == DataDirLock::Status::TakenByAnother) {
+        std::fprintf(stderr,
+                     "hueroll: the data folder %s is in use by another instance of the game\n",
+                     DataDir().c_str());
+        return 1;
+    }
     SqlitePrefs prefs(DataDir());
     SetPrefs(&prefs);
     // Headless runs log due notifications, so that they repeat exactly.
@@ -115,7 +125,8 @@ int GameApp::Run() {
     }
     if (options.dumpPrefs) {
         for (const auto& [key, value] : prefs.All()) {
-            std::printf("%s=%d\n", key.c_str(), value);
+            // A key from a hand-edited store may hold anything, a NUL or a terminal escape.
+            std::printf("%s=%d\n", TextFile::Escape(key).c_str(), value);
         }
     }
     // Objects release their voices and may touch the store as they go: before both.

@@ -1,7 +1,8 @@
 #include "app/SettingsFile.h"
 
+#include "session/TextFile.h"
+
 #include <array>
-#include <fstream>
 #include <string_view>
 
 namespace {
@@ -24,7 +25,8 @@ constexpr std::array kKeys = {
 };
 
 constexpr std::string_view kBlanks = " \t\r\f\v";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr TextFile::Limits kLimits{64 * 1024, 4096};
 
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(kBlanks);
@@ -34,11 +36,13 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
+bool HasControlByte(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Fills settings line by line; each error names the file and the line.
@@ -47,16 +51,13 @@ public:
     explicit SettingsParser(const std::string& fileName) : fileName(fileName) {}
 
     std::string Line(std::string_view line, int number, BuildSettings& settings) {
-        if (number == 1 && line.starts_with(kByteOrderMark)) {
-            line.remove_prefix(kByteOrderMark.size());
-        }
         const std::string_view content = Trim(line.substr(0, line.find('#')));
         if (content.empty()) {
             return "";
         }
         const size_t equals = content.find('=');
         if (equals == std::string_view::npos) {
-            return At(number) + "expected 'key = value', got " + Quoted(content);
+            return At(number) + "expected 'key = value', got " + TextFile::Excerpt(content);
         }
         const std::string_view name = Trim(content.substr(0, equals));
         const std::string_view value = Trim(content.substr(equals + 1));
@@ -68,14 +69,19 @@ public:
             ++index;
         }
         if (index == kKeys.size()) {
-            return At(number) + "unknown key " + Quoted(name);
+            return At(number) + "unknown key " + TextFile::Excerpt(name);
         }
         if (firstLine[index] != 0) {
-            return At(number) + "duplicate key " + Quoted(name) + " (first on line " +
+            return At(number) + "duplicate key " + TextFile::Excerpt(name) + " (first on line " +
                    std::to_string(firstLine[index]) + ")";
         }
         if (value.empty()) {
-            return At(number) + "key " + Quoted(name) + " has no value";
+            return At(number) + "key " + TextFile::Excerpt(name) + " has no value";
+        }
+        // A NUL would cut an address short later; other control bytes have no place in one.
+        if (HasControlByte(value)) {
+            return At(number) + "the value of " + TextFile::Excerpt(name) +
+                   " holds a control byte: " + TextFile::Excerpt(value);
         }
         firstLine[index] = number;
         settings.*kKeys[index].field = value;
@@ -104,32 +110,21 @@ private:
 } // namespace
 
 SettingsFile::Result SettingsFile::Load(const std::filesystem::path& path) {
-    const std::string fileName = path.string();
-    // An error other than "not found" is left to the open below.
-    std::error_code status;
-    if (!std::filesystem::exists(path, status) && !status) {
-        return {{}, "hueroll: " + fileName + ": no such settings file"};
-    }
-    if (std::filesystem::is_directory(path, status)) {
-        return {{}, "hueroll: " + fileName + ": is a directory, not a settings file"};
-    }
-    std::ifstream in(path);
-    if (!in.is_open()) {
-        return {{}, "hueroll: " + fileName + ": cannot open the settings file"};
-    }
-    return Parse(in, fileName);
+    const TextFile::Result file = TextFile::Read(path, "settings file", kLimits);
+    return file.Ok() ? ParseLines(file.lines, path.string()) : Result{{}, file.error};
 }
 
 SettingsFile::Result SettingsFile::Parse(std::istream& in, const std::string& fileName) {
+    const TextFile::Result file = TextFile::Read(in, fileName, "settings file", kLimits);
+    return file.Ok() ? ParseLines(file.lines, fileName) : Result{{}, file.error};
+}
+
+SettingsFile::Result SettingsFile::ParseLines(const std::vector<std::string>& lines,
+                                              const std::string& fileName) {
     Result result;
     SettingsParser parser(fileName);
-    std::string line;
-    int number = 0;
-    while (result.Ok() && std::getline(in, line)) {
-        result.error = parser.Line(line, ++number, result.settings);
-    }
-    if (result.Ok() && in.bad()) {
-        result.error = "hueroll: " + fileName + ": cannot read the settings file";
+    for (size_t index = 0; result.Ok() && index < lines.size(); ++index) {
+        result.error = parser.Line(lines[index], int(index + 1), result.settings);
     }
     if (result.Ok()) {
         result.error = parser.Missing();

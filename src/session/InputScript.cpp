@@ -1,9 +1,10 @@
 #include "session/InputScript.h"
 
+#include "session/TextFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -27,12 +28,8 @@ bool IsTarget(std::string_view text) {
            IsIdentifier(text.substr(dot + 1));
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
-}
+// A long storm of actions is a few megabytes; a line holds one action.
+constexpr TextFile::Limits kLimits{32 * 1024 * 1024, 4096};
 
 // Words of one line. A '#' ends the line, except in Text().
 class LineReader {
@@ -95,7 +92,7 @@ std::string ReadTap(LineReader& reader, ScriptAction& action) {
     const std::optional<float> fy = ParseFraction(y);
     if (!fx || !fy) {
         return "tap " + std::string(fx ? "Y" : "X") + " expects a number from 0 to 1, got " +
-               Quoted(fx ? y : x);
+               TextFile::Excerpt(fx ? y : x);
     }
     action.x = *fx;
     action.y = *fy;
@@ -108,7 +105,8 @@ std::string ReadTarget(LineReader& reader, ScriptAction& action, std::string_vie
         return std::string(name) + " needs a target Class.Operation";
     }
     if (!IsTarget(target)) {
-        return std::string(name) + " target must be Class.Operation, got " + Quoted(target);
+        return std::string(name) + " target must be Class.Operation, got " +
+               TextFile::Excerpt(target);
     }
     action.target = target;
     return "";
@@ -123,7 +121,7 @@ std::string ReadEnter(LineReader& reader, ScriptAction& action) {
 std::string ReadAd(LineReader& reader, ScriptAction& action) {
     const std::string_view what = reader.Word();
     if (what != "complete" && what != "close") {
-        return "ad expects 'complete' or 'close', got " + Quoted(what);
+        return "ad expects 'complete' or 'close', got " + TextFile::Excerpt(what);
     }
     action.kind = what == "complete" ? ScriptAction::Kind::AdComplete : ScriptAction::Kind::AdClose;
     return "";
@@ -149,7 +147,7 @@ std::string ReadArguments(std::string_view name, LineReader& reader, ScriptActio
     if (name == "ad") {
         return ReadAd(reader, action);
     }
-    return "unknown action " + Quoted(name);
+    return "unknown action " + TextFile::Excerpt(name);
 }
 
 // One line: no action for a blank or comment line, else the action or what is wrong.
@@ -163,7 +161,7 @@ std::string ReadLine(std::string_view line, std::optional<ScriptAction>& action)
     const char* end = frame.data() + frame.size();
     const auto [next, error] = std::from_chars(frame.data(), end, action->frame);
     if (error != std::errc{} || next != end || action->frame < 0) {
-        return "frame must be a non-negative integer, got " + Quoted(frame);
+        return "frame must be a non-negative integer, got " + TextFile::Excerpt(frame);
     }
     const std::string_view name = reader.Word();
     if (name.empty()) {
@@ -172,52 +170,41 @@ std::string ReadLine(std::string_view line, std::optional<ScriptAction>& action)
     std::string problem = ReadArguments(name, reader, *action);
     const std::string_view extra = reader.Word();
     if (problem.empty() && !extra.empty()) {
-        problem = "unexpected " + Quoted(extra) + " after " + std::string(name);
+        problem = "unexpected " + TextFile::Excerpt(extra) + " after " + std::string(name);
     }
     return problem;
 }
 } // namespace
 
 InputScript::Result InputScript::Parse(std::istream& in, const std::string& fileName) {
+    const TextFile::Result file = TextFile::Read(in, fileName, "script", kLimits);
+    return file.Ok() ? ParseLines(file.lines, fileName) : Result{{}, file.error};
+}
+
+InputScript::Result InputScript::Load(const std::filesystem::path& path) {
+    const TextFile::Result file = TextFile::Read(path, "script file", kLimits);
+    return file.Ok() ? ParseLines(file.lines, path.string()) : Result{{}, file.error};
+}
+
+InputScript::Result InputScript::ParseLines(const std::vector<std::string>& lines,
+                                            const std::string& fileName) {
     Result result;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    for (size_t index = 0; index < lines.size(); ++index) {
+        std::string_view line = lines[index];
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
         }
         std::optional<ScriptAction> action;
         const std::string problem = ReadLine(line, action);
         if (!problem.empty()) {
-            return {{}, "hueroll: " + fileName + ":" + std::to_string(number) + ": " + problem};
+            return {{}, "hueroll: " + fileName + ":" + std::to_string(index + 1) + ": " + problem};
         }
         if (action) {
             result.actions.push_back(std::move(*action));
         }
     }
-    if (in.bad()) {
-        return {{}, "hueroll: " + fileName + ": cannot read the script"};
-    }
     std::stable_sort(
         result.actions.begin(), result.actions.end(),
         [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
     return result;
-}
-
-InputScript::Result InputScript::Load(const std::filesystem::path& path) {
-    const std::string fileName = path.string();
-    // An error other than "not found" is left to the open below.
-    std::error_code status;
-    if (!std::filesystem::exists(path, status) && !status) {
-        return {{}, "hueroll: " + fileName + ": no such script file"};
-    }
-    if (std::filesystem::is_directory(path, status)) {
-        return {{}, "hueroll: " + fileName + ": is a directory, not a script"};
-    }
-    std::ifstream in(path);
-    if (!in.is_open()) {
-        return {{}, "hueroll: " + fileName + ": cannot open the script"};
-    }
-    return Parse(in, fileName);
 }

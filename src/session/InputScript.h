@@ -43,5 +43,9 @@ public:
 
     // fileName only names the source in messages.
     static Result Parse(std::istream& in, const std::string& fileName);
+    // A regular file within the size and line limits; a UTF-8 byte-order mark may start it.
     static Result Load(const std::filesystem::path& path);
+
+private:
+    static Result ParseLines(const std::vector<std::string>& lines, const std::string& fileName);
 };

@@ -69,9 +69,27 @@ TEST(CommandLineTest, GoodCommandLinesSetExactlyTheirOptions) {
              o.dumpPrefs = true;
          }},
         {{"--frames=9223372036854775807"}, [](Options& o) { o.frames = INT64_MAX; }},
-        {{"--dt", "0.5"}, [](Options& o) { o.dt = 0.5; }},
-        {{"--dt=1/50"}, [](Options& o) { o.dt = 1.0 / 50.0; }},
-        {{"--dt", "1"}, [](Options& o) { o.dt = 1.0; }},
+        {{"--headless", "--dt", "0.25"},
+         [](Options& o) {
+             o.headless = true;
+             o.dt = 0.25;
+         }},
+        {{"--dt=1/50", "--headless"},
+         [](Options& o) {
+             o.headless = true;
+             o.dt = 1.0 / 50.0;
+         }},
+        // Both ends of the range.
+        {{"--headless", "--dt", "1/3"},
+         [](Options& o) {
+             o.headless = true;
+             o.dt = 1.0 / 3.0;
+         }},
+        {{"--headless", "--dt", "0.001"},
+         [](Options& o) {
+             o.headless = true;
+             o.dt = 0.001;
+         }},
         {{"--autoplay", "--die-at", "0", "--autoplay-from=120", "--runs", "3"},
          [](Options& o) {
              o.autoplay = true;
@@ -148,13 +166,31 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineNamingTheArgument) {
         {{"--seed=18446744073709551616"},
          "hueroll: --seed expects a non-negative 64-bit integer, got '18446744073709551616'"},
         {{"--dt", "0"},
-         "hueroll: --dt expects seconds above 0 and at most 1 (such as 0.02 or 1/50), got '0'"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got '0'"},
+        // Would be 0 as a float step, or a step the engine clamps without a word.
+        {{"--dt", "0.0000000000000000000000000000000000000000000001"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got "
+         "'0.00000000000000000000000000000000000000'..."},
+        {{"--dt", "0.0009"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got '0.0009'"},
+        {{"--dt", "0.34"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got '0.34'"},
         {{"--dt", "1.5"},
-         "hueroll: --dt expects seconds above 0 and at most 1 (such as 0.02 or 1/50), got '1.5'"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got '1.5'"},
         {{"--dt", "1/0"},
-         "hueroll: --dt expects seconds above 0 and at most 1 (such as 0.02 or 1/50), got '1/0'"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got '1/0'"},
         {{"--dt", "nan"},
-         "hueroll: --dt expects seconds above 0 and at most 1 (such as 0.02 or 1/50), got 'nan'"},
+         "hueroll: --dt expects seconds from 0.001 to 1/3 (such as 0.02 or 1/50), got 'nan'"},
+        // Options that would do nothing in the chosen mode.
+        {{"--dt", "0.02"}, "hueroll: --dt sets the headless time step; it needs --headless"},
+        {{"--headless", "--size", "720x1280"},
+         "hueroll: --size needs the window; it cannot be used with --headless"},
+        {{"--fullscreen", "--headless"},
+         "hueroll: --fullscreen needs the window; it cannot be used with --headless"},
+        // What is quoted back is short and cannot reach the terminal as control bytes.
+        {{"--seed", "7\x1b[2J\x07"},
+         "hueroll: --seed expects a non-negative 64-bit integer, got '7\\x1b[2J\\x07'"},
+        {{"--ads=it's\tx"}, "hueroll: --ads expects fill or nofill, got 'it\\'s\\tx'"},
         {{"--ads", "maybe"}, "hueroll: --ads expects fill or nofill, got 'maybe'"},
         {{"--headless=yes"}, "hueroll: --headless takes no value, got 'yes'"},
         {{"--script="}, "hueroll: --script expects a file name, got ''"},

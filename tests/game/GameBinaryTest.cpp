@@ -1,6 +1,7 @@
 // The game binary driven as CI and players drive it: exit codes, stats, saved values after
 // autoplayed runs, and a process killed at any moment.
 #include "store/SqlitePrefs.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,52 +19,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the game with `args` (standard error joins standard output).
-Outcome RunGame(const std::string& args) {
-    Outcome result;
-    const std::string command = std::string(HUEROLL_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::map<std::string, std::string> Stats(const std::string& out) {
-    std::map<std::string, std::string> stats;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto colon = line.find(": ");
-        if (colon != std::string::npos) {
-            stats[line.substr(0, colon)] = line.substr(colon + 2);
-        }
-    }
-    return stats;
-}
-
-std::map<std::string, int> Dump(const std::string& out) {
-    std::map<std::string, int> prefs;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos && line.find(' ') == std::string::npos) {
-            prefs[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
-        }
-    }
-    return prefs;
-}
 
 class GameBinaryTest : public ::testing::Test {
 protected:

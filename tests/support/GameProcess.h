@@ -1,0 +1,16 @@
+#pragma once
+// The game binary run as CI and players run it, and readers of what it prints.
+#include <map>
+#include <string>
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the game with `args` (standard error joins standard output).
+Outcome RunGame(const std::string& args);
+// The "key: value" lines of --stats.
+std::map<std::string, std::string> Stats(const std::string& out);
+// The key=value lines of --dump-prefs.
+std::map<std::string, int> Dump(const std::string& out);
