@@ -5,6 +5,7 @@
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,4 +65,30 @@ TEST_F(AppBinaryTest, AHugeArgumentIsQuotedShort) {
     const Outcome out = RunGame("--seed " + std::string(100000, '9') + "x");
     EXPECT_EQ(out.code, 2);
     EXPECT_LT(out.out.size(), 200u) << out.out.substr(0, 300);
+}
+
+TEST_F(AppBinaryTest, SavedValuesOfAnotherTypeReadAsAbsentAndThePlayGoesOn) {
+    const char* const kinds[] = {"'text'", "x'00ff'", "1.5", "NULL", "4294967296"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(dir);
+        {
+            SqlitePrefs store(dir);
+            store.SetInt("played", 0);
+        }
+        const std::string sql = std::string("UPDATE prefs SET value = ") + kind +
+                                "; INSERT INTO prefs VALUES ('coins', " + kind + "), ('best', " +
+                                kind + "), ('Skin', " + kind + "), ('sound', " + kind + ");";
+        // The table's NOT NULL refuses NULL; the rest land as they are.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        const Outcome out = RunGame("--headless --autoplay --die-at 2 --runs 2 --frames 3000 "
+                                    "--dump-prefs " +
+                                    DataDir());
+        ASSERT_EQ(out.code, 0) << out.out;
+        EXPECT_EQ(Dump(out.out)["played"], 2) << out.out;
+        EXPECT_EQ(Dump(out.out)["best"], 2) << out.out;
+    }
 }

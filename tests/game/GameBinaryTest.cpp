@@ -88,8 +88,15 @@ TEST_F(GameBinaryTest, SavedValuesAfterRunsOfAFixedScore) {
 }
 
 TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
+    // Kills at random moments of autoplay on one data folder, each round going on from the
+    // store the last one left: nothing committed may go back, nor be committed in parts.
+    constexpr int kRounds = 50;
     std::mt19937 rng(11);
-    for (int round = 0; round < 6; ++round) {
+    int lastPlayed = 0;
+    int lastBest = 0;
+    int lastCoins = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -99,28 +106,41 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
                   "--data-dir", dirArg.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60 + rng() % 300));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game quit early";
 
         SqlitePrefs store(dir);
         ASSERT_TRUE(store.Persistent());
         const int played = store.GetInt("played");
+        const int best = store.GetInt("best");
+        const int coins = store.GetInt("coins");
+        EXPECT_GE(played, lastPlayed);
+        EXPECT_GE(best, lastBest);
+        EXPECT_GE(coins, lastCoins);
         // Every run ends with one frame that writes coins, played and score together, and each
         // start on the home screen pays reached challenges with their flags in one frame.
         const int challenges = 50 * store.GetInt("reward1") + 50 * store.GetInt("rewardplay1") +
                                1000 * store.GetInt("rewardplay2") +
                                5000 * store.GetInt("rewardplay3");
-        EXPECT_EQ(store.GetInt("coins"), 20 * played + challenges) << "round " << round;
-        EXPECT_EQ(store.GetInt("time"), played % 5) << "round " << round;
+        EXPECT_EQ(coins, 20 * played + challenges);
+        EXPECT_EQ(store.GetInt("time"), played % 5);
         if (played > 0) {
-            EXPECT_EQ(store.GetInt("best"), 12);
+            EXPECT_EQ(best, 12);
         }
         for (const auto& entry : fs::directory_iterator(dir)) {
             EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
         }
+        lastPlayed = played;
+        lastBest = best;
+        lastCoins = coins;
     }
+    RecordProperty("rounds", kRounds);
+    RecordProperty("played", lastPlayed);
+    std::printf("killed %d times; the store kept %d runs, coins %d\n", kRounds, lastPlayed,
+                lastCoins);
 }
 
 // The services' stats lines over twenty lost runs, with and without ad fill, and the

@@ -1,0 +1,41 @@
+// Any bytes as a settings file: either every value is set and free of control bytes, or the
+// parse ends with one printable line and no settings.
+#include "app/SettingsFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+bool Printable(const std::string& text, bool allowTextBytes) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || (!allowTextBytes && byte >= 0x80)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const SettingsFile::Result result = SettingsFile::Parse(in, "fuzz.settings");
+    const BuildSettings& s = result.settings;
+    const std::string* const values[] = {
+        &s.promoCode1,     &s.promoCode2,    &s.promoCode3, &s.adUnitBanner, &s.adUnitInterstitial,
+        &s.adUnitRewarded, &s.leaderboardId, &s.urlStore,   &s.urlPrivacy,   &s.urlSocial,
+    };
+    for (const std::string* value : values) {
+        const bool wellFormed =
+            result.Ok() ? !value->empty() && Printable(*value, true) : value->empty();
+        if (!wellFormed) {
+            std::abort();
+        }
+    }
+    if (!result.Ok() && (!Printable(result.error, false) || result.error.size() > 300)) {
+        std::abort();
+    }
+    return 0;
+}
