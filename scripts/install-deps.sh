@@ -9,6 +9,7 @@ packages=(
     libglm-dev libstb-dev libsqlite3-dev libnotify-dev fonts-dejavu-core
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
+    clang libclang-rt-14-dev
 )
 
 missing=()

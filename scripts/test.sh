@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, and
-# runs every test of both, the real-window tests under Xvfb included.
+# Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, runs
+# every test of both, the real-window tests under Xvfb included, then runs each fuzz target
+# for a bounded time (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,6 @@ for preset in release asan; do
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "build/$preset" --output-on-failure -j "$jobs"
 done
+
+echo "== fuzz"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -91,6 +91,12 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
     // Kills at random moments of autoplay on one data folder, each round going on from the
     // store the last one left: nothing committed may go back, nor be committed in parts.
     constexpr int kRounds = 50;
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer build plays several times slower: the kills still fall within runs.
+    constexpr int kSlowdown = 4;
+#else
+    constexpr int kSlowdown = 1;
+#endif
     std::mt19937 rng(11);
     int lastPlayed = 0;
     int lastBest = 0;
@@ -106,7 +112,7 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
                   "--data-dir", dirArg.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 + rng() % 300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSlowdown * (60 + rng() % 300)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -137,8 +143,7 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
         lastBest = best;
         lastCoins = coins;
     }
-    RecordProperty("rounds", kRounds);
-    RecordProperty("played", lastPlayed);
+    EXPECT_GT(lastPlayed, kRounds / 2) << "the kills should fall after runs were played";
     std::printf("killed %d times; the store kept %d runs, coins %d\n", kRounds, lastPlayed,
                 lastCoins);
 }

@@ -3,7 +3,9 @@
 // routines stay bounded, and from any moment the home screen is a few actions away.
 #include "ScreenFlowFixture.h"
 
+#include "actors/PlayerControl.h"
 #include "engine/EngineCore.h"
+#include "platform/Time.h"
 
 #include <algorithm>
 #include <random>
@@ -33,6 +35,20 @@ protected:
 
     // The way home a player would take from each state; returns the actions it took, or -1
     // when it did not get there.
+    // Frames in a row of a run shown as going on, clock running, with the ball standing
+    // still: a game nobody can play on.
+    int StillFrames(int still, Vec3& last) {
+        const PlayerControl* ball =
+            MainObjControl::Instant() ? MainObjControl::Instant()->playerCrt : nullptr;
+        if (!ball || game->State() != State::Ingame || Time::Scale() == 0.0f) {
+            return 0;
+        }
+        const Vec3 now = ball->GetTransform().Position();
+        const bool moved = glm::length(now - last) > 1e-4f;
+        last = now;
+        return moved ? 0 : still + 1;
+    }
+
     int GoHome() {
         constexpr int kMaxActions = 12;
         for (int actions = 0; actions <= kMaxActions; ++actions) {
@@ -69,11 +85,16 @@ TEST_F(InputStormTest, HundredThousandFramesOfRandomInputNeverStickTheGame) {
     int maxRoutines = 0;
     int maxActionsHome = 0;
     int homeChecks = 0;
+    int still = 0;
+    Vec3 lastBall{};
     for (int frame = 1; frame <= kFrames; ++frame) {
         if (rng() % 8 == 0) {
             RandomAction(rng);
         }
         game->Step();
+        // A lost ball stands still for a moment before the game-over screen takes over.
+        still = StillFrames(still, lastBall);
+        ASSERT_LT(still, 300) << "an idle ball in a run at frame " << frame;
         maxObjects = std::max(maxObjects, EngineCore::Get().AllObjects().size());
         maxRoutines = std::max(maxRoutines, EngineCore::Get().LiveRoutines());
         if (frame % kHomeCheckEvery == 0) {
@@ -87,10 +108,6 @@ TEST_F(InputStormTest, HundredThousandFramesOfRandomInputNeverStickTheGame) {
     // Pools and screens are reused: a storm adds no more than a long run does.
     EXPECT_LT(maxObjects, 2 * objectsAtHome);
     EXPECT_LT(maxRoutines, 200);
-    RecordProperty("max_objects", int(maxObjects));
-    RecordProperty("objects_at_home", int(objectsAtHome));
-    RecordProperty("max_routines", maxRoutines);
-    RecordProperty("max_actions_home", maxActionsHome);
     std::printf("storm: %d frames, %d home checks, at most %d actions home, objects %zu at home "
                 "and at most %zu, routines at most %d\n",
                 kFrames, homeChecks, maxActionsHome, objectsAtHome, maxObjects, maxRoutines);
