@@ -14,18 +14,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-class AppBinaryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hueroll-app-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string DataDir() const { return "--data-dir " + dir.string(); }
-    fs::path dir;
-};
+class AppBinaryTest : public GameProcessTest {};
 } // namespace
 
 TEST_F(AppBinaryTest, ASecondInstanceOnTheSameDataFolderSaysSoAndDoesNotStart) {

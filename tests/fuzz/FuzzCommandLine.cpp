@@ -2,21 +2,14 @@
 // documented ranges, or one printable line and the defaults.
 #include "app/CommandLine.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-bool Printable(const std::string& text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool InRange(const Options& o) {
     return o.windowWidth >= 1 && o.windowWidth <= 16384 && o.windowHeight >= 1 &&
            o.windowHeight <= 16384 && o.dt >= 0.001 && o.dt <= 1.0 / 3.0 &&

@@ -2,22 +2,12 @@
 // parse ends with one printable line and no settings.
 #include "app/SettingsFile.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-
-namespace {
-bool Printable(const std::string& text, bool allowTextBytes) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || (!allowTextBytes && byte >= 0x80)) {
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

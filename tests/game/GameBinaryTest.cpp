@@ -20,18 +20,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-class GameBinaryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hueroll-bin-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string DataDir() const { return "--data-dir " + dir.string(); }
-    fs::path dir;
-};
+class GameBinaryTest : public GameProcessTest {};
 } // namespace
 
 TEST_F(GameBinaryTest, HeadlessFramesAndBadArguments) {

@@ -12,19 +12,7 @@
 #include <vector>
 
 namespace {
-Vec3 BallPosition() {
-    return MainObjControl::Instant()->playerCrt->GetTransform().Position();
-}
-
-class NavigationTest : public ScreenFlowFixture {
-protected:
-    // Moves of the ball over a few frames, in world units.
-    float BallTravel(int frames = 10) {
-        const Vec3 before = BallPosition();
-        game->Step(frames);
-        return glm::length(BallPosition() - before);
-    }
-};
+class NavigationTest : public ScreenFlowFixture {};
 } // namespace
 
 TEST_F(NavigationTest, FreshStartShowsOnlyTheHomeScreenWithTheLoopPlaying) {

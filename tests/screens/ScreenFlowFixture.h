@@ -1,8 +1,8 @@
 #pragma once
 // The whole game booted headless, with the bot to play runs and short-hands for the screens.
+#include "actors/PlayerControl.h"
 #include "effects/OnClickCanvasButton.h"
 #include "engine/EngineCore.h"
-#include "session/AutoplayBot.h"
 #include "platform/Rendering.h"
 #include "screens/FaderControl.h"
 #include "screens/InGameScript.h"
@@ -10,6 +10,7 @@
 #include "screens/MainCanvas.h"
 #include "screens/PauseScript.h"
 #include "screens/StartGameScript.h"
+#include "session/AutoplayBot.h"
 #include "support/TestGame.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"
@@ -94,6 +95,16 @@ protected:
     }
     bool StepUntilState(State state, int limit = 600) {
         return game->StepUntil([state] { return MainState::GetState() == state; }, limit);
+    }
+
+    static Vec3 BallPosition() {
+        return MainObjControl::Instant()->playerCrt->GetTransform().Position();
+    }
+    // Moves of the ball over a few frames, in world units.
+    float BallTravel(int frames = 10) {
+        const Vec3 before = BallPosition();
+        game->Step(frames);
+        return glm::length(BallPosition() - before);
     }
 
     static MainCanvas& Canvas() { return *MainCanvas::Main(); }

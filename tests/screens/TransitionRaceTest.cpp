@@ -8,20 +8,10 @@
 #include <vector>
 
 namespace {
-Vec3 BallPosition() {
-    return MainObjControl::Instant()->playerCrt->GetTransform().Position();
-}
-
 // Two screen actions inside one fade must leave a game that still plays: a moving ball in a
 // run, or a home screen whose tap starts one.
 class TransitionRaceTest : public ScreenFlowFixture {
 protected:
-    float BallTravel(int frames = 10) {
-        const Vec3 before = BallPosition();
-        game->Step(frames);
-        return glm::length(BallPosition() - before);
-    }
-
     void ExpectPlayable(State expected) {
         game->Step(90);
         ASSERT_EQ(game->State(), expected);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 Outcome RunGame(const std::string& args) {
     Outcome result;
@@ -42,4 +43,15 @@ std::map<std::string, int> Dump(const std::string& out) {
         }
     }
     return prefs;
+}
+
+void GameProcessTest::SetUp() {
+    dir = std::filesystem::temp_directory_path() /
+          ("hueroll-game-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+}
+
+void GameProcessTest::TearDown() {
+    std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The game binary run as CI and players run it, and readers of what it prints.
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -14,3 +17,12 @@ Outcome RunGame(const std::string& args);
 std::map<std::string, std::string> Stats(const std::string& out);
 // The key=value lines of --dump-prefs.
 std::map<std::string, int> Dump(const std::string& out);
+
+// A test that runs the game on a data folder of its own, made empty for it.
+class GameProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string DataDir() const { return "--data-dir " + dir.string(); }
+    std::filesystem::path dir;
+};
