@@ -122,3 +122,24 @@ TEST_F(TransitionRaceTest, ClosingAPanelTwiceReloadsOnceAndReachesHome) {
     EXPECT_TRUE(rebuilt);
     ExpectPlayable(State::Home);
 }
+
+TEST_F(TransitionRaceTest, AContinueRewardAndAnExitOfTheGameOverScreenNeverBothTakeEffect) {
+    // The reward comes while trying again is in flight: the new run from 0 goes on alone.
+    Boot();
+    PlayAndDieAt(2);
+    game->Tap(0.5f, 0.3f);
+    game->Step(6);
+    ASSERT_TRUE(Fading());
+    Lost().TryAgainWithAd();
+    EXPECT_TRUE(game->Logged("reward ignored: a screen change is in flight"));
+    ExpectPlayable(State::Ingame);
+    EXPECT_LT(Hud().scoreInt, 2);
+
+    // A tap right after the reward: the continued run keeps its score.
+    Boot();
+    PlayAndDieAt(2);
+    Lost().TryAgainWithAd();
+    game->Tap(0.5f, 0.3f);
+    ExpectPlayable(State::Ingame);
+    EXPECT_GE(Hud().scoreInt, 2);
+}
