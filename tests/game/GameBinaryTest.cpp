@@ -4,6 +4,7 @@
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,31 @@ namespace {
 namespace fs = std::filesystem;
 
 class GameBinaryTest : public GameProcessTest {};
+
+// Polls the committed "played" of a store another process writes, through a read-only
+// connection (a reader never blocks the writer of a WAL store); false after 60 s without it.
+bool WaitForPlayed(const fs::path& file, int atLeast) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        sqlite3* db = nullptr;
+        int played = -1;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'played'", -1, &stmt,
+                               nullptr);
+            if (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+                played = sqlite3_column_int(stmt, 0);
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        if (played >= atLeast) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 } // namespace
 
 TEST_F(GameBinaryTest, HeadlessFramesAndBadArguments) {
@@ -79,13 +105,9 @@ TEST_F(GameBinaryTest, SavedValuesAfterRunsOfAFixedScore) {
 TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
     // Kills at random moments of autoplay on one data folder, each round going on from the
     // store the last one left: nothing committed may go back, nor be committed in parts.
+    // Each kill waits for a run of its own round first, so every round adds to the store
+    // however fast the build plays.
     constexpr int kRounds = 50;
-#ifdef __SANITIZE_ADDRESS__
-    // The sanitizer build plays several times slower: the kills still fall within runs.
-    constexpr int kSlowdown = 4;
-#else
-    constexpr int kSlowdown = 1;
-#endif
     std::mt19937 rng(11);
     int lastPlayed = 0;
     int lastBest = 0;
@@ -101,7 +123,9 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
                   "--data-dir", dirArg.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSlowdown * (60 + rng() % 300)));
+        // Once this round has committed a run of its own, a random moment of the next ones.
+        ASSERT_TRUE(WaitForPlayed(dir / "prefs.sqlite3", lastPlayed + 1)) << "no run committed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 300));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -132,7 +156,7 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
         lastBest = best;
         lastCoins = coins;
     }
-    EXPECT_GT(lastPlayed, kRounds / 2) << "the kills should fall after runs were played";
+    EXPECT_GE(lastPlayed, kRounds);
     std::printf("killed %d times; the store kept %d runs, coins %d\n", kRounds, lastPlayed,
                 lastCoins);
 }
