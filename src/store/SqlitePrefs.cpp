@@ -155,7 +155,7 @@ void SqlitePrefs::Commit() {
     if (dirty.empty()) {
         return;
     }
-    if (WriteDirty()) {
+    if (WriteDirty() || (RollBack() && MakeRoom() && WriteDirty())) {
         for (const auto it : dirty) {
             it->second.dirty = false;
         }
@@ -165,13 +165,25 @@ void SqlitePrefs::Commit() {
     }
     // The entries stay dirty: the next commit retries them.
     const std::string reason = sqlite3_errmsg(db);
-    if (sqlite3_get_autocommit(db) == 0) {
-        StepDone(rollbackStmt);
-    }
+    RollBack();
     if (!commitFailing) {
         Log::Write("saved preferences: commit failed (" + reason + "); retrying next frame");
     }
     commitFailing = true;
+}
+
+bool SqlitePrefs::RollBack() {
+    if (sqlite3_get_autocommit(db) == 0) {
+        StepDone(rollbackStmt);
+    }
+    return true;
+}
+
+// A journal that has grown to fill the disk is emptied into the store, which frees its space:
+// without that, a disk once full would refuse every later commit even after room came back.
+bool SqlitePrefs::MakeRoom() {
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+           SQLITE_OK;
 }
 
 bool SqlitePrefs::WriteDirty() {

@@ -59,6 +59,10 @@ private:
     bool LoadReadOnly(const std::filesystem::path& file);
     void Close();
     bool WriteDirty();
+    // Ends a transaction a failed write left open; true.
+    bool RollBack();
+    // After a failed commit: moves the journal into the store and truncates it.
+    bool MakeRoom();
 
     Cache values;
     // Entries written since the last commit; map nodes never move, so the iterators stay valid.

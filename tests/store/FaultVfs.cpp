@@ -7,6 +7,7 @@
 namespace {
 bool failWrites = false;
 bool openReadOnly = false;
+long long journalLimit = 0;
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs fault{};
 sqlite3_io_methods methods{};
@@ -15,6 +16,7 @@ sqlite3_io_methods methods{};
 struct File {
     sqlite3_file base;
     sqlite3_file* inner;
+    bool journal;
 };
 
 sqlite3_file* Inner(sqlite3_file* file) {
@@ -28,7 +30,10 @@ int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 at) {
     return Inner(f)->pMethods->xRead(Inner(f), out, amount, at);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 at) {
-    return failWrites ? SQLITE_FULL : Inner(f)->pMethods->xWrite(Inner(f), data, amount, at);
+    const bool overLimit =
+        journalLimit > 0 && reinterpret_cast<File*>(f)->journal && at + amount > journalLimit;
+    return failWrites || overLimit ? SQLITE_FULL
+                                   : Inner(f)->pMethods->xWrite(Inner(f), data, amount, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return failWrites ? SQLITE_FULL : Inner(f)->pMethods->xTruncate(Inner(f), size);
@@ -73,6 +78,7 @@ int ShmUnmap(sqlite3_file* f, int deleteFlag) {
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     auto* ours = reinterpret_cast<File*>(file);
     ours->inner = reinterpret_cast<sqlite3_file*>(ours + 1);
+    ours->journal = (flags & SQLITE_OPEN_WAL) != 0;
     if (openReadOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
@@ -115,10 +121,15 @@ FaultVfs::~FaultVfs() {
     sqlite3_vfs_unregister(&fault);
     failWrites = false;
     openReadOnly = false;
+    journalLimit = 0;
 }
 
 void FaultVfs::FailWrites(bool fail) {
     failWrites = fail;
+}
+
+void FaultVfs::LimitJournal(long long bytes) {
+    journalLimit = bytes;
 }
 
 void FaultVfs::OpenReadOnly(bool readOnly) {

@@ -10,6 +10,9 @@ public:
 
     // Every write and truncate fails with "database or disk is full".
     static void FailWrites(bool fail);
+    // Writes that would grow a write-ahead journal past `bytes` fail, as on a disk with only
+    // that much room for it; 0 lifts the limit.
+    static void LimitJournal(long long bytes);
     // Database files opened from now on are opened read-only, as a read-only file would be.
     static void OpenReadOnly(bool readOnly);
 };
