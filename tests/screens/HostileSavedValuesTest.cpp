@@ -71,6 +71,8 @@ TEST_F(HostileSavedValuesTest, EveryKeyAtOnceAtEachHostileValue) {
         const int64_t played = int64_t(value) + 2;
         EXPECT_EQ(prefs.GetInt("played"), played > INT32_MAX ? INT32_MAX : played);
         EXPECT_GE(prefs.GetInt("best"), value);
+        game->Step();
+        EXPECT_EQ(Home().bestTxt->text, std::to_string(prefs.GetInt("best")));
         if (value == INT32_MAX) {
             EXPECT_EQ(prefs.GetInt("coins"), INT32_MAX) << "coins saturate";
         }
