@@ -47,6 +47,9 @@ bool GlRenderer::BuildPrograms(std::string& error) {
             return false;
         }
         p.mvp = p.program.Uniform("uMvp");
+        p.model = p.program.Uniform("uModel");
+        p.fog = p.program.Uniform("uFog");
+        p.mark = p.program.Uniform("uMark");
         p.normalMatrix = p.program.Uniform("uNormalMatrix");
         p.viewDir = p.program.Uniform("uViewDir");
         p.color = p.program.Uniform("uColor");
@@ -155,6 +158,8 @@ void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Vec2 fog{camera.fogTop, camera.fogBottom};
+    const bool fogOn = fog.x > fog.y;
     for (const DrawItem& item : items) {
         const bool background = Background(item.queue);
         if (background) {
@@ -163,26 +168,31 @@ void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
             glEnable(GL_DEPTH_TEST);
         }
         glDepthMask(background || item.transparent ? GL_FALSE : GL_TRUE);
-        if (item.transparent) {
+        // Fog fades opaque things too, by their alpha, into what is drawn behind them.
+        if (item.transparent || (fogOn && !background)) {
             glEnable(GL_BLEND);
         } else {
             glDisable(GL_BLEND);
         }
-        Draw(item, viewProjection, viewDir);
+        Draw(item, viewProjection, viewDir, background ? Vec2(0.0f) : fog);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Draw(const DrawItem& item, const glm::mat4& viewProjection, Vec3 viewDir) {
+void GlRenderer::Draw(const DrawItem& item, const glm::mat4& viewProjection, Vec3 viewDir,
+                      Vec2 fog) {
     const Program& p = programs[size_t(item.kind)];
     glUseProgram(p.program.Id());
     const glm::mat4 mvp = viewProjection * item.model;
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniform2f(p.fog, fog.x, fog.y);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform3f(p.viewDir, viewDir.x, viewDir.y, viewDir.z);
     const Material& m = *item.material;
+    glUniform1f(p.mark, m.HasColor("_Mark") ? m.GetColor("_Mark").r : 0.0f);
     if (item.kind == Kind::Glass) {
         SetColor(p.topColor, m.GetColor("_TopColor"));
         SetColor(p.leftColor, m.GetColor("_LeftColor"));

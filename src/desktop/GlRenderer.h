@@ -36,7 +36,10 @@ private:
     struct Program {
         GlProgram program;
         GLint mvp = -1;
+        GLint model = -1;
         GLint normalMatrix = -1;
+        GLint fog = -1;
+        GLint mark = -1;
         GLint viewDir = -1;
         GLint color = -1;
         GLint topColor = -1;
@@ -59,7 +62,7 @@ private:
     bool BuildPrograms(std::string& error);
     void Collect(const glm::mat4& view);
     void DrawScene(const Camera& camera, Vec2 screen);
-    void Draw(const DrawItem& item, const glm::mat4& viewProjection, Vec3 viewDir);
+    void Draw(const DrawItem& item, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
     static Kind KindOf(const Material& material);
 
     std::array<Program, 4> programs;

@@ -9,17 +9,51 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vObjectNormal;
 out vec3 vWorldNormal;
+out vec3 vObjectPos;
+out vec3 vWorldPos;
 out vec4 vColor;
 void main() {
     vObjectNormal = aNormal;
     vWorldNormal = uNormalMatrix * aNormal;
+    vObjectPos = aPosition;
+    vWorldPos = (uModel * vec4(aPosition, 1.0)).xyz;
     vColor = aColor;
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
+
+// Height fog and the colour-assist marks, shared by the lit and glass shaders. Below uFog.x
+// (world y) a fragment fades with depth into what is already drawn behind it, the backdrop,
+// and is gone at uFog.y; off while uFog.x <= uFog.y. Fogged fragments keep only the faces
+// turned to the camera, so a box's far side never doubles its own fade.
+// uMark: 0 none, 1 stripes, 2 dots, drawn in the light of the surface.
+#define HUEROLL_FOG_AND_MARKS                                                                      \
+    "in vec3 vObjectPos;\n"                                                                        \
+    "in vec3 vWorldPos;\n"                                                                         \
+    "uniform vec2 uFog;\n"                                                                         \
+    "uniform float uMark;\n"                                                                       \
+    "float Fog() {\n"                                                                              \
+    "    if (uFog.x <= uFog.y) return 0.0;\n"                                                      \
+    "    return smoothstep(0.0, 1.0, (uFog.x - vWorldPos.y) / (uFog.x - uFog.y));\n"               \
+    "}\n"                                                                                          \
+    "void DropFogged(float fog, vec3 normal, vec3 viewDir) {\n"                                    \
+    "    if (fog >= 1.0 || (fog > 0.0 && dot(normal, viewDir) > 0.0)) discard;\n"                  \
+    "}\n"                                                                                          \
+    "float Mark(vec2 p) {\n"                                                                       \
+    "    if (uMark > 1.5) {\n"                                                                     \
+    "        vec2 cell = fract(p) - 0.5;\n"                                                        \
+    "        return 1.0 - smoothstep(0.26, 0.32, length(cell));\n"                                 \
+    "    }\n"                                                                                      \
+    "    if (uMark > 0.5) {\n"                                                                     \
+    "        float s = abs(fract(p.x + p.y) - 0.5);\n"                                             \
+    "        return smoothstep(0.2, 0.26, s);\n"                                                   \
+    "    }\n"                                                                                      \
+    "    return 0.0;\n"                                                                            \
+    "}\n"
 
 // Shared by the lit shaders: the normal turned toward the camera, so a face lights the same
 // whichever way its triangles wind.
@@ -27,8 +61,7 @@ void main() {
     "precision mediump float;\n"                                                                   \
     "in vec3 vObjectNormal;\n"                                                                     \
     "in vec3 vWorldNormal;\n"                                                                      \
-    "in vec4 vColor;\n"                                                                            \
-    "uniform vec3 uViewDir;\n"                                                                     \
+    "in vec4 vColor;\n" HUEROLL_FOG_AND_MARKS "uniform vec3 uViewDir;\n"                           \
     "uniform vec4 uColor;\n"                                                                       \
     "out vec4 fragColor;\n"                                                                        \
     "const vec3 lightDir = vec3(-0.25, 0.85, -0.55);\n"                                            \
@@ -39,21 +72,27 @@ void main() {
 
 inline constexpr const char* plainFragment = "#version 300 es\n" HUEROLL_LIGHT_COMMON R"(
 void main() {
+    float fog = Fog();
+    DropFogged(fog, normalize(vWorldNormal), uViewDir);
     vec3 n = FacingNormal();
     float diffuse = max(dot(n, normalize(lightDir)), 0.0);
-    fragColor = vec4(uColor.rgb * (0.64 + 0.36 * diffuse), uColor.a);
+    fragColor = vec4(uColor.rgb * (0.64 + 0.36 * diffuse), uColor.a * (1.0 - fog));
 }
 )";
 
 inline constexpr const char* ballFragment = "#version 300 es\n" HUEROLL_LIGHT_COMMON R"(
+// The marks ride on the ball (object space, radius 0.5), so they roll with it.
 void main() {
+    float fog = Fog();
+    DropFogged(fog, normalize(vWorldNormal), uViewDir);
     vec3 n = FacingNormal();
     vec3 l = normalize(lightDir);
     float diffuse = max(dot(n, l), 0.0);
     vec3 halfway = normalize(l - uViewDir);
     float specular = pow(max(dot(n, halfway), 0.0), 28.0) * 0.28;
-    vec3 lit = uColor.rgb * (0.58 + 0.46 * diffuse) + vec3(specular);
-    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+    vec3 base = mix(uColor.rgb, vec3(1.0), 0.85 * Mark(vObjectPos.xz * 2.6 + vObjectPos.y * 1.3));
+    vec3 lit = base * (0.58 + 0.46 * diffuse) + vec3(specular);
+    fragColor = vec4(min(lit, vec3(1.0)), uColor.a * (1.0 - fog));
 }
 )";
 
@@ -61,8 +100,9 @@ void main() {
 
 // Face colour by the dominant axis of the object-space normal. Back faces are dropped by the
 // normal, not the winding, so a pane never blends its far side over its near side.
-inline constexpr const char* glassFragment = R"(#version 300 es
-precision mediump float;
+// The marks lie in the face's own plane, in world units, so a thin pane shows them whole.
+inline constexpr const char* glassFragment = "#version 300 es\n"
+                                             "precision mediump float;\n" HUEROLL_FOG_AND_MARKS R"(
 in vec3 vObjectNormal;
 in vec3 vWorldNormal;
 in vec4 vColor;
@@ -75,16 +115,28 @@ void main() {
     if (dot(vWorldNormal, uViewDir) > 0.0) {
         discard;
     }
+    float fog = Fog();
+    DropFogged(fog, vWorldNormal, uViewDir);
     vec3 a = abs(vObjectNormal);
+    vec4 c;
+    vec2 plane;
     if (a.y >= a.x && a.y >= a.z) {
-        fragColor = uTopColor;
+        c = uTopColor;
+        plane = vWorldPos.xz;
     } else if (a.x >= a.z) {
-        fragColor = uLeftColor;
+        c = uLeftColor;
+        plane = vWorldPos.zy;
     } else {
-        fragColor = uFrontColor;
+        c = uFrontColor;
+        plane = vWorldPos.xy;
     }
+    float mark = Mark(plane * 3.2);
+    c = vec4(mix(c.rgb, vec3(1.0), 0.8 * mark), mix(c.a, 1.0, 0.6 * mark));
+    fragColor = vec4(c.rgb, c.a * (1.0 - fog));
 }
 )";
+
+#undef HUEROLL_FOG_AND_MARKS
 
 inline constexpr const char* vertexColorFragment = R"(#version 300 es
 precision mediump float;

@@ -3,8 +3,19 @@
 #include "platform/Rendering.h"
 
 void BgScale::OnFirstFrame() {
-    const Camera& camera = *Camera::Main();
-    const float h = camera.orthographicSize;
-    const float a = camera.aspect;
-    GetTransform().SetLocalScale(Vec3(2.0f * h * a, 2.0f * h, 1.0f));
+    size = Camera::Main()->orthographicSize;
+    Fit(Camera::Main()->aspect);
+}
+
+// A live window resize changes the aspect; the backdrop follows it in the same frame's render.
+void BgScale::OnFrame() {
+    const float aspect = Camera::Main()->aspect;
+    if (aspect != fittedAspect) {
+        Fit(aspect);
+    }
+}
+
+void BgScale::Fit(float aspect) {
+    fittedAspect = aspect;
+    GetTransform().SetLocalScale(Vec3(2.0f * size * aspect, 2.0f * size, 1.0f));
 }

@@ -27,6 +27,7 @@ constexpr std::string_view kRewardplay1Key = "rewardplay1";
 constexpr std::string_view kRewardplay2Key = "rewardplay2";
 constexpr std::string_view kRewardplay3Key = "rewardplay3";
 constexpr std::string_view kCoinsKey = "coins";
+constexpr std::string_view kColorAssistKey = "colorassist";
 } // namespace
 
 void Settings::SetTimer(int32_t value) {
@@ -84,6 +85,13 @@ void Settings::SetTypeMove(int32_t value) {
 // No default: an absent key reads 0 and stays absent.
 int32_t Settings::GetTypeMove() {
     return Prefs().GetInt(kTypeMoveKey);
+}
+
+void Settings::SetColorAssist(int32_t value) {
+    Store(kColorAssistKey, value);
+}
+int32_t Settings::GetColorAssist() {
+    return Fetch(kColorAssistKey, 0);
 }
 
 void Settings::SetSound(int32_t value) {

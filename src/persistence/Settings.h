@@ -26,6 +26,9 @@ public:
     static int32_t GetMaxLevel();
     static void SetTypeMove(int32_t value);
     static int32_t GetTypeMove();
+    // Colour-blind play: 1 adds marks and a palette that differs in lightness; 0 (default) off.
+    static void SetColorAssist(int32_t value);
+    static int32_t GetColorAssist();
     static void SetSound(int32_t value);
     static int32_t GetSound();
     static void SetNotification(int32_t value);

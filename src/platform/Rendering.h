@@ -76,6 +76,10 @@ public:
     float nearClip = -200.0f;
     float farClip = 400.0f;
     Color background{0.9f, 0.9f, 0.95f, 1.0f};
+    // Height fog, in world y: below fogTop things fade into the backdrop behind them, and are
+    // gone at fogBottom. Off while fogTop <= fogBottom.
+    float fogTop = 0.0f;
+    float fogBottom = 0.0f;
 
     ~Camera() override;
     static Camera* Main();

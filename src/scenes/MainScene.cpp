@@ -7,12 +7,16 @@
 #include "actors/OrangeMest.h"
 #include "actors/PlayerControl.h"
 #include "effects/BgScale.h"
+#include "effects/ColorMark.h"
 #include "effects/QuadCenterColor.h"
+#include "effects/SinkWith.h"
+#include "persistence/Settings.h"
 #include "platform/Rendering.h"
 #include "scenes/Meshes.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/ColorControl.h"
+#include "world/GameDefine.h"
 #include "world/MainObjControl.h"
 #include "world/RoadControl.h"
 
@@ -24,16 +28,32 @@ namespace {
 namespace Look {
 const Color road{1.0f, 0.98f, 0.95f, 1.0f};
 const Color arrowMark{0.30f, 0.28f, 0.52f, 1.0f};
-// Glass type true: coral.
-const Color ball1{1.0f, 0.38f, 0.45f, 1.0f};
-const Color glassTop1{1.0f, 0.62f, 0.66f, 0.82f};
-const Color glassLeft1{0.98f, 0.42f, 0.50f, 0.82f};
-const Color glassFront1{0.92f, 0.34f, 0.44f, 0.82f};
-// Glass type false: teal.
-const Color ball2{0.10f, 0.70f, 0.72f, 1.0f};
-const Color glassTop2{0.50f, 0.88f, 0.86f, 0.82f};
-const Color glassLeft2{0.16f, 0.74f, 0.76f, 0.82f};
-const Color glassFront2{0.08f, 0.62f, 0.66f, 0.82f};
+// The two colour sets: the ball's colour and its glass's top, left and front faces.
+struct GlassSet {
+    Color ball;
+    Color top;
+    Color left;
+    Color front;
+};
+// Glass type true coral, false teal.
+const GlassSet standard1{{1.0f, 0.38f, 0.45f, 1.0f},
+                         {1.0f, 0.62f, 0.66f, 0.82f},
+                         {0.98f, 0.42f, 0.50f, 0.82f},
+                         {0.92f, 0.34f, 0.44f, 0.82f}};
+const GlassSet standard2{{0.10f, 0.70f, 0.72f, 1.0f},
+                         {0.50f, 0.88f, 0.86f, 0.82f},
+                         {0.16f, 0.74f, 0.76f, 0.82f},
+                         {0.08f, 0.62f, 0.66f, 0.82f}};
+// Colour-blind play: deep blue against light amber, apart in lightness under every kind of
+// colour blindness, not only in hue.
+const GlassSet assist1{{0.16f, 0.30f, 0.78f, 1.0f},
+                       {0.36f, 0.50f, 0.90f, 0.86f},
+                       {0.22f, 0.36f, 0.82f, 0.86f},
+                       {0.16f, 0.28f, 0.72f, 0.86f}};
+const GlassSet assist2{{1.0f, 0.78f, 0.20f, 1.0f},
+                       {1.0f, 0.86f, 0.45f, 0.86f},
+                       {1.0f, 0.80f, 0.30f, 0.86f},
+                       {0.95f, 0.72f, 0.20f, 0.86f}};
 // Backdrop, by vertex (0 top-left, 1 top-right, then the right edge down, the bottom, the left
 // edge up, and the inner column top to bottom): periwinkle at the top to peach at the bottom,
 // the right column a step warmer, so the bands run slightly diagonal.
@@ -54,7 +74,25 @@ const std::array<Color, 12> backdrop{{
 // The inner column boundary a little right of the centre; the middle band +-0.18 of the height.
 constexpr float backdropEdge = 0.3f;
 constexpr float backdropBand = 0.18f;
+// Below the road's top, things fade into the backdrop with depth: sunk pieces (y -8) and waiting
+// panes (y -3) are out of sight, rising ones emerge.
+constexpr float fogTop = 2.0f;
+constexpr float fogBottom = -3.0f;
 } // namespace Look
+
+struct Sets {
+    Look::GlassSet one;
+    Look::GlassSet two;
+    bool marks;
+};
+
+// Read when the scene is built: every change of the setting reloads the run scene.
+Sets ChosenSets() {
+    if (Settings::GetColorAssist() == 1) {
+        return {Look::assist1, Look::assist2, true};
+    }
+    return {Look::standard1, Look::standard2, false};
+}
 
 // Tuning of the run.
 namespace Tune {
@@ -114,17 +152,23 @@ Template RoadTemplate() {
     });
 }
 
-Template GlassTemplate() {
+Template GlassTemplate(const Sets& sets) {
     auto mat = std::make_shared<Material>(Shaders::Glass);
-    return Template([mat](Transform* parent) -> SceneObject& {
+    return Template([mat, sets](Transform* parent) -> SceneObject& {
         SceneObject& o = MeshObject("glass", parent, Meshes::UnitBox(), mat);
         BlockUnit& unit = o.Add<BlockUnit>();
-        unit.top1 = Look::glassTop1;
-        unit.left1 = Look::glassLeft1;
-        unit.front1 = Look::glassFront1;
-        unit.top2 = Look::glassTop2;
-        unit.left2 = Look::glassLeft2;
-        unit.front2 = Look::glassFront2;
+        unit.top1 = sets.one.top;
+        unit.left1 = sets.one.left;
+        unit.front1 = sets.one.front;
+        unit.top2 = sets.two.top;
+        unit.left2 = sets.two.left;
+        unit.front2 = sets.two.front;
+        if (sets.marks) {
+            ColorMark& mark = o.Add<ColorMark>();
+            mark.property = "_TopColor";
+            mark.set1 = sets.one.top;
+            mark.set2 = sets.two.top;
+        }
         return o;
     });
 }
@@ -177,7 +221,7 @@ std::vector<ColorData> Palette() {
     };
 }
 
-PlayerControl& BuildBall() {
+PlayerControl& BuildBall(const Sets& sets) {
     auto mat = std::make_shared<Material>(Shaders::Ball);
     const auto sphere = Meshes::Sphere(16, 24);
     SceneObject& ball = MeshObject("Player", nullptr, sphere, mat);
@@ -188,8 +232,14 @@ PlayerControl& BuildBall() {
     player.speedR = Tune::ballSpin;
     player.isTest = false;
     player.playerMat = mat;
-    player.c1 = Look::ball1;
-    player.c2 = Look::ball2;
+    player.c1 = sets.one.ball;
+    player.c2 = sets.two.ball;
+    if (sets.marks) {
+        ColorMark& mark = ball.Add<ColorMark>();
+        mark.set1 = sets.one.ball;
+        mark.set2 = sets.two.ball;
+        mark.mat = mat;
+    }
     player.duration = Tune::colourFade;
     // TODO: the skin shapes; until they exist every skin keeps the ball's sphere.
     player.newMeshCube = sphere;
@@ -237,13 +287,31 @@ CameraController& BuildCamera() {
     Camera& cam = view.Add<Camera>();
     cam.orthographicSize = Tune::cameraSize;
     cam.background = Look::backdrop[9];
+    cam.fogTop = Look::fogTop;
+    cam.fogBottom = Look::fogBottom;
     Camera::SetMain(&cam);
     BuildBackdrop(cam);
     return follow;
 }
+
+// A plain stretch under the waiting ball, from its start to the first road piece, so the ball
+// stands on something before the first corner. It carries no collider and is in no list: the
+// ball's way and what it meets are the road's alone. It sinks with the first piece.
+void BuildStartPad(const RoadControl& road) {
+    const float length = GameDefine::roadDistance + GameDefine::roadWidth;
+    SceneObject& pad =
+        MeshObject("StartPad", nullptr, Meshes::UnitBox(), PlainMaterial(Look::road));
+    // The road starts at the origin and its first leg runs along +z.
+    pad.GetTransform().SetPosition({0.0f, 0.0f, GameDefine::roadDistance * 0.5f});
+    pad.GetTransform().SetLocalScale({GameDefine::roadWidth, GameDefine::roadTall, length});
+    pad.Add<SinkWith>().findPiece = [&road] {
+        return &road.listRoadActive.front()->GetTransform();
+    };
+}
 } // namespace
 
 void BuildMainScene() {
+    const Sets sets = ChosenSets();
     SceneObject& registryObject = Objects::Create("MainObjControl");
     MainObjControl& registry = registryObject.Add<MainObjControl>();
 
@@ -253,7 +321,7 @@ void BuildMainScene() {
     road.Turn = RoadControl::turn::left;
 
     ColorBlockControl& glass = Objects::Create("ColorBlockControl").Add<ColorBlockControl>();
-    glass.blockTemplate = GlassTemplate();
+    glass.blockTemplate = GlassTemplate(sets);
     glass.tall = Tune::glassTall;
     glass.width = Tune::glassWidth;
     glass.size = Tune::glassSize;
@@ -265,13 +333,15 @@ void BuildMainScene() {
     arrows.arrowTemplate = ArrowTemplate();
     arrows.f = Tune::arrowSide;
 
-    PlayerControl& player = BuildBall();
+    PlayerControl& player = BuildBall(sets);
 
     BoomControl& booms = Objects::Create("BoomControl").Add<BoomControl>();
     booms.boomTemplate = ShatterTemplate();
     booms.playercontrol = &player;
 
     CameraController& camera = BuildCamera();
+
+    BuildStartPad(road);
 
     registry.colorControl = &palette;
     registry.boomControl = &booms;

@@ -7,17 +7,24 @@
 #include "screens/PauseScript.h"
 #include "world/MainState.h"
 
-#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace {
-// General format, at most 15 significant digits: hides the error that repeated additions of
-// 0.01 build up in a double (1.1, not 1.0999999999999999).
-std::string SpeedText(double value) {
-    char buffer[32] = {};
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 15);
-    return "x" + std::string(buffer, result.ptr);
+// Written from whole hundredths, never from the summed double: fifteen significant digits do not
+// hide the drift of repeated 0.01 additions (a score of 459 would read x3.29999999999999).
+// No trailing zeros: x1, x1.01, x1.1.
+std::string SpeedText(int64_t hundredths) {
+    std::string text = "x" + std::to_string(hundredths / 100);
+    const int64_t cents = hundredths % 100;
+    if (cents != 0) {
+        text += '.';
+        text += char('0' + cents / 10);
+        if (cents % 10 != 0) {
+            text += char('0' + cents % 10);
+        }
+    }
+    return text;
 }
 } // namespace
 
@@ -105,9 +112,10 @@ void InGameScript::UpScoreTxt() {
 void InGameScript::SetScoreTxt(int32_t value) {
     scoreTxt->text = std::to_string(value);
     if (value % 2 != 0) {
-        valueSpeed += 0.01;
+        ++speedSteps;
+        valueSpeed = double(speedSteps) / 100.0;
         newValue = valueSpeed + startvalue;
-        SpeedTxt->text = SpeedText(newValue);
+        SpeedTxt->text = SpeedText(std::llround(startvalue * 100.0) + speedSteps);
     }
 }
 
@@ -165,6 +173,7 @@ Routine InGameScript::AnimScore() {
     startvalue = 1.0;
     newValue = 1.0;
     valueSpeed = 0.0;
+    speedSteps = 0;
 
     float elapsed = 0.0f;
     while (elapsed <= scoreDuration) {

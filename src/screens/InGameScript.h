@@ -62,6 +62,8 @@ private:
     bool current1 = false;
     // Guards the third tier; nothing ever sets it.
     bool current2 = false;
+    // Odd scores counted since the multiplier was last cleared: valueSpeed is this many 0.01s.
+    int64_t speedSteps = 0;
     double valueSpeed = 0.0;
     double startvalue = 1.0;
     double newValue = 1.0;

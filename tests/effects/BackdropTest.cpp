@@ -127,7 +127,7 @@ TEST_F(BackdropTest, QuadIsNotRebuiltLater) {
     EXPECT_EQ(mesh->vertices[2].y, 0.2f);
 }
 
-TEST_F(BackdropTest, BgScaleFillsTheOrthographicViewOnce) {
+TEST_F(BackdropTest, BgScaleFillsTheViewAndFollowsTheWindowNotTheZoom) {
     struct View {
         float size;
         float aspect;
@@ -153,6 +153,11 @@ TEST_F(BackdropTest, BgScaleFillsTheOrthographicViewOnce) {
         camera.orthographicSize *= 2.0f;
         EngineCore::Get().RunFrame(kStep);
         EXPECT_EQ(backdrop.GetTransform().LocalScale(), view.scale);
+        // A window resize is, in the next frame, at the first frame's size.
+        camera.aspect = view.aspect * 1.5f;
+        EngineCore::Get().RunFrame(kStep);
+        EXPECT_NEAR(backdrop.GetTransform().LocalScale().x, view.scale.x * 1.5f, 1e-4f);
+        EXPECT_EQ(backdrop.GetTransform().LocalScale().y, view.scale.y);
         Camera::SetMain(nullptr);
     }
 }

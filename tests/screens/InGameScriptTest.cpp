@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr float kStep = 1.0f / 60.0f;
@@ -151,7 +152,7 @@ TEST_F(InGameScriptTest, ProgressBarFillsToFourFifthsThenRestartsAndStaysFullFro
     EXPECT_FLOAT_EQ(Fill(), 1.0f);
 }
 
-TEST_F(InGameScriptTest, SpeedTextAdvancesOnOddScoresWithFifteenDigits) {
+TEST_F(InGameScriptTest, SpeedTextAdvancesOnOddScoresInExactHundredths) {
     hud->SpeedTxt->text = "x1";
     hud->Reset(true);
     const char* expected[] = {"x1.01", "x1.01", "x1.02", "x1.02", "x1.03"};
@@ -167,6 +168,15 @@ TEST_F(InGameScriptTest, SpeedTextAdvancesOnOddScoresWithFifteenDigits) {
     Step();
     Step();
     EXPECT_EQ(hud->SpeedTxt->text, "x1.11");
+    // Long runs: summed 0.01s had drifted to x3.29999999999999 by score 459.
+    const std::pair<int32_t, const char*> later[] = {
+        {199, "x2"}, {201, "x2.01"}, {459, "x3.3"}, {461, "x3.31"}, {1999, "x11"}};
+    for (const auto& [score, text] : later) {
+        while (hud->scoreInt < score) {
+            Step();
+        }
+        EXPECT_EQ(hud->SpeedTxt->text, text) << "score " << score;
+    }
 }
 
 TEST_F(InGameScriptTest, SkinSevenDoublesTheScoreAndLeavesTheSpeedText) {
