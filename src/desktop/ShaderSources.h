@@ -30,7 +30,8 @@ void main() {
 // (world y) a fragment fades with depth into what is already drawn behind it, the backdrop,
 // and is gone at uFog.y; off while uFog.x <= uFog.y. Fogged fragments keep only the faces
 // turned to the camera, so a box's far side never doubles its own fade.
-// uMark: 0 none, 1 stripes, 2 dots, drawn in the light of the surface.
+// uMark: 0 none; 1 dark stripes, for the darker set; 2 white dots, for the lighter set: the
+// marks push the two sets further apart in lightness as well as in pattern.
 #define HUEROLL_FOG_AND_MARKS                                                                      \
     "in vec3 vObjectPos;\n"                                                                        \
     "in vec3 vWorldPos;\n"                                                                         \
@@ -43,16 +44,15 @@ void main() {
     "void DropFogged(float fog, vec3 normal, vec3 viewDir) {\n"                                    \
     "    if (fog >= 1.0 || (fog > 0.0 && dot(normal, viewDir) > 0.0)) discard;\n"                  \
     "}\n"                                                                                          \
-    "float Mark(vec2 p) {\n"                                                                       \
+    "float Coverage(vec2 p) {\n"                                                                   \
     "    if (uMark > 1.5) {\n"                                                                     \
-    "        vec2 cell = fract(p) - 0.5;\n"                                                        \
-    "        return 1.0 - smoothstep(0.26, 0.32, length(cell));\n"                                 \
+    "        return 1.0 - smoothstep(0.26, 0.32, length(fract(p) - 0.5));\n"                       \
     "    }\n"                                                                                      \
-    "    if (uMark > 0.5) {\n"                                                                     \
-    "        float s = abs(fract(p.x + p.y) - 0.5);\n"                                             \
-    "        return smoothstep(0.2, 0.26, s);\n"                                                   \
-    "    }\n"                                                                                      \
-    "    return 0.0;\n"                                                                            \
+    "    return uMark > 0.5 ? smoothstep(0.2, 0.26, abs(fract(p.x + p.y) - 0.5)) : 0.0;\n"         \
+    "}\n"                                                                                          \
+    "vec3 Marked(vec3 base, vec2 p) {\n"                                                           \
+    "    vec3 ink = uMark > 1.5 ? vec3(1.0) : base * 0.3;\n"                                       \
+    "    return mix(base, ink, 0.85 * Coverage(p));\n"                                             \
     "}\n"
 
 // Shared by the lit shaders: the normal turned toward the camera, so a face lights the same
@@ -90,7 +90,7 @@ void main() {
     float diffuse = max(dot(n, l), 0.0);
     vec3 halfway = normalize(l - uViewDir);
     float specular = pow(max(dot(n, halfway), 0.0), 28.0) * 0.28;
-    vec3 base = mix(uColor.rgb, vec3(1.0), 0.85 * Mark(vObjectPos.xz * 2.6 + vObjectPos.y * 1.3));
+    vec3 base = Marked(uColor.rgb, vObjectPos.xz * 2.6 + vObjectPos.y * 1.3);
     vec3 lit = base * (0.58 + 0.46 * diffuse) + vec3(specular);
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a * (1.0 - fog));
 }
@@ -130,8 +130,7 @@ void main() {
         c = uFrontColor;
         plane = vWorldPos.xy;
     }
-    float mark = Mark(plane * 3.2);
-    c = vec4(mix(c.rgb, vec3(1.0), 0.8 * mark), mix(c.a, 1.0, 0.6 * mark));
+    c = vec4(Marked(c.rgb, plane * 3.2), mix(c.a, 1.0, 0.6 * Coverage(plane * 3.2)));
     fragColor = vec4(c.rgb, c.a * (1.0 - fog));
 }
 )";

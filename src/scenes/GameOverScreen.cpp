@@ -16,6 +16,15 @@ LostScript& BuildGameOver(SceneObject& root, Behaviour& host) {
     veil.raycastTarget = false;
     script.bestText = &TextWidget("bestText", screen, kCentre, Vec2(0.0f, 10.0f),
                                   Vec2(1000.0f, 110.0f), "Highscore - 0", 76.0f, kSlate);
+    // A new best gets its own banner between the best text and the prompt.
+    SceneObject& banner =
+        Widget("NewBest", screen, kCentre, Vec2(0.0f, -150.0f), Vec2(560.0f, 130.0f));
+    Pill(banner, kGold, 130.0f);
+    TextWidget("NewBestText", banner, kCentre, Vec2(0.0f), Vec2(540.0f, 110.0f), "NEW BEST!", 76.0f,
+               Color(1.0f));
+    BannerAnimation(banner);
+    banner.SetActive(false);
+    script.newBest = &banner;
     script.tap = &TextWidget("tap", screen, kCentre, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f),
                              "TAP TO TRY AGAIN", 70.0f, kSlate)
                       .Owner();

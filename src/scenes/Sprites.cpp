@@ -257,6 +257,20 @@ float Tap(Vec2 p) {
     return Union({finger, hand, thumb, inner, outer});
 }
 
+// An eye: a lens outline with a pupil; colour-blind play on.
+float Eye(Vec2 p) {
+    const float lens = Intersect(Circle(p, {0.0f, -0.5f}, 0.95f), Circle(p, {0.0f, 0.5f}, 0.95f));
+    const float inner = Intersect(Circle(p, {0.0f, -0.5f}, 0.8f), Circle(p, {0.0f, 0.5f}, 0.8f));
+    return Union({Subtract(lens, inner), Circle(p, Vec2(0.0f), 0.24f)});
+}
+
+// The eye struck through: colour-blind play off.
+float EyeOff(Vec2 p) {
+    const float slash = Segment(p, {-0.62f, -0.62f}, {0.62f, 0.62f}, 0.085f);
+    const float gap = Segment(p, {-0.62f, -0.62f}, {0.62f, 0.62f}, 0.2f);
+    return Union({Subtract(Eye(p), gap), slash});
+}
+
 struct Picture {
     const char* name;
     int width;
@@ -290,6 +304,8 @@ constexpr Picture pictures[] = {
     {"icon_check", iconSize, iconSize, Check},
     {"icon_coin", iconSize, iconSize, Coin},
     {"icon_tap", iconSize, iconSize, Tap},
+    {"icon_assist_on", iconSize, iconSize, Eye},
+    {"icon_assist_off", iconSize, iconSize, EyeOff},
 };
 
 // White everywhere, so that filtering never pulls in a dark fringe; only alpha carries shape.

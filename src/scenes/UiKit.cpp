@@ -84,9 +84,10 @@ Image& IconOf(SceneObject& button) {
 }
 
 // A label under a row of buttons whose largest is `rowDiameter` across, so the labels line up.
-void Caption(SceneObject& button, const std::string& text, float rowDiameter) {
-    TextWidget(button.name + "Caption", button, kCentre, Vec2(0.0f, -rowDiameter * 0.5f - 45.0f),
-               Vec2(300.0f, 60.0f), text, 40.0f, kSlate);
+void Caption(SceneObject& button, const std::string& text, float rowDiameter, float fontSize) {
+    TextWidget(button.name + "Caption", button, kCentre,
+               Vec2(0.0f, -rowDiameter * 0.5f - fontSize - 5.0f), Vec2(300.0f, fontSize * 1.5f),
+               text, fontSize, kSlate);
 }
 
 SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Vec2 size,

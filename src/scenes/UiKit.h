@@ -58,7 +58,8 @@ SceneObject& IconButton(const std::string& name, SceneObject& parent, Vec2 ancho
 // The icon picture of an IconButton.
 Image& IconOf(SceneObject& button);
 // A label under a row of buttons whose largest is `rowDiameter` across.
-void Caption(SceneObject& button, const std::string& text, float rowDiameter);
+void Caption(SceneObject& button, const std::string& text, float rowDiameter,
+             float fontSize = 40.0f);
 // A hidden card panel with a title and a close button bound to `closeTarget.close`.
 SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Vec2 size,
                    const std::string& title, Behaviour& closeTarget, const char* close);

@@ -65,4 +65,25 @@ void FlashAnimation(SceneObject& o) {
     };
 }
 
+// A banner's entrance: pops past full size, settles, and stays.
+void BannerAnimation(SceneObject& o) {
+    o.GetTransform().SetLocalScale(Vec3(0.2f, 0.2f, 1.0f));
+    o.Add<UiAnimation>().keys = {
+        {0.0f, Vec3(0.2f, 0.2f, 1.0f), 1.0f},
+        {0.18f, Vec3(1.25f, 1.25f, 1.0f), 1.0f},
+        {0.32f, Vec3(0.94f, 0.94f, 1.0f), 1.0f},
+        {0.42f, Vec3(1.0f), 1.0f},
+    };
+}
+
+// A short note: pops up, holds long enough to be read, and fades.
+void NoteAnimation(SceneObject& o) {
+    o.Add<UiAnimation>().keys = {
+        {0.0f, Vec3(0.6f, 0.6f, 1.0f), 0.0f},
+        {0.12f, Vec3(1.2f, 1.2f, 1.0f), 1.0f},
+        {0.3f, Vec3(1.0f), 1.0f},
+        {2.2f, Vec3(1.0f), 1.0f},
+        {2.8f, Vec3(1.0f), 0.0f},
+    };
+}
 } // namespace kit

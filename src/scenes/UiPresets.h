@@ -16,4 +16,8 @@ void PopIn(SceneObject& o, float fromScale);
 void Breathe(SceneObject& o);
 // A soft flash of the screen edges at full size.
 void FlashAnimation(SceneObject& o);
+// A banner's entrance: pops past full size, settles, and stays.
+void BannerAnimation(SceneObject& o);
+// A short note: pops up, holds long enough to be read, and fades.
+void NoteAnimation(SceneObject& o);
 } // namespace kit

@@ -75,8 +75,10 @@ Routine LostScript::AnimGameOver() {
     co_await WaitSeconds(0.5f);
 
     const int32_t score = hud->scoreInt;
-    if (score > Settings::GetBest()) {
+    const bool isNewBest = score > Settings::GetBest();
+    if (isNewBest) {
         Settings::SetBest(score);
+        ShowNewBest();
     }
     PlayGameScript::AddScoreToLeaderboard(Settings::GetBest());
     SetBestScore(Settings::GetBest());
@@ -91,6 +93,14 @@ Routine LostScript::AnimGameOver() {
     co_await WaitSeconds(0.4f);
 
     MainState::SetState(MainState::State::GameOver);
+}
+
+// A moment of its own: the banner pops in and keeps playing until the screen is left.
+void LostScript::ShowNewBest() {
+    newBest->SetActive(true);
+    if (auto* animation = newBest->Get<UiAnimation>()) {
+        animation->Play();
+    }
 }
 
 void LostScript::SetBestScore(int32_t best) {
@@ -184,6 +194,7 @@ void LostScript::retrywithAd() {
     buttonPanel->GetTransform().SetLocalScale(scaleIn);
     EffectControl::FadeOutCanvasNow(*tap);
     EffectControl::FadeOutCanvasNow(bestText->Owner());
+    newBest->SetActive(false);
 }
 
 // Without a reload first, this starts the run loop on the ball that has died.
@@ -211,6 +222,7 @@ void LostScript::Reset() {
 
 void LostScript::ResetafterAd() {
     SetActive(false);
+    newBest->SetActive(false);
     buttonPanel->GetTransform().SetLocalScale(scaleIn);
     EffectControl::FadeOutCanvasNow(*tap);
     EffectControl::FadeOutCanvasNow(bestText->Owner());

@@ -55,6 +55,8 @@ public:
     SceneObject* tap = nullptr;
     SceneObject* buttonPanel = nullptr;
     SceneObject* AgainBut = nullptr;
+    // Shown when the run has just set a new best; hidden whenever the screen is left.
+    SceneObject* newBest = nullptr;
     // Ad units: account settings of the build.
     std::string rewardedAdID = Build().adUnitRewarded;
     std::string interstitialAdID = Build().adUnitInterstitial;
@@ -66,6 +68,7 @@ public:
 
 private:
     Routine AnimGameOver();
+    void ShowNewBest();
     // Finishing steps once the rebuilt run scene exists.
     void WaitRestart();
     void WaitRestartwithAd();

@@ -50,6 +50,7 @@ std::span<const NamedOperation> StartGameScript::Operations() const {
         HUEROLL_OPERATION(StartGameScript, showChallenges),
         HUEROLL_OPERATION(StartGameScript, CloseChallenge),
         HUEROLL_OPERATION(StartGameScript, CloseChallengeelse),
+        HUEROLL_OPERATION(StartGameScript, ColorAssist),
     };
     return ops;
 }
@@ -66,6 +67,7 @@ void StartGameScript::OnFrame() {
     }
     SetBestScore(Settings::GetBest());
     checkChallenges();
+    coinsTxt->text = std::to_string(Prefs().GetInt("coins"));
 }
 
 void StartGameScript::StartPlayGame() {
@@ -99,6 +101,7 @@ void StartGameScript::Reset(bool isActive) {
     // it; any stored value but 1 counts as off and is rewritten as 0.
     soundOn = Settings::GetSound() != 1;
     ChangeSoundTexture();
+    ShowColorAssist();
     SetActive(isActive);
 }
 
@@ -130,6 +133,25 @@ void StartGameScript::ChangeSound() {
 void StartGameScript::UpdateSound(bool isSoundOn) {
     soundOn = !isSoundOn;
     ChangeSoundTexture();
+}
+
+void StartGameScript::ColorAssist() {
+    // From the home screen only, and one screen change at a time.
+    if (MainState::GetState() != MainState::State::Home ||
+        !MainCanvas::Main()->transition.Begin()) {
+        return;
+    }
+    Settings::SetColorAssist(Settings::GetColorAssist() == 1 ? 0 : 1);
+    ShowColorAssist();
+    // No run may start on the old scene; the reset at full cover returns to Home.
+    MainState::SetState(MainState::State::Waiting);
+    Scenes::Load(Scenes::ActiveIndex());
+    MainCanvas::Main()->transition.ContinueWithFade([this] { MidleHome(); });
+}
+
+void StartGameScript::ShowColorAssist() {
+    colorAssistImage->sprite =
+        Settings::GetColorAssist() == 1 ? colorAssistOnTexture : colorAssistOffTexture;
 }
 
 void StartGameScript::Help() {
@@ -227,15 +249,24 @@ void StartGameScript::checkChallenges() {
     SceneObject* const marks[] = {checksymbol1, checksymbol2, checksymbol3,
                                   checksymbol4, checksymbol5, checksymbol6};
     SavedPrefs& store = Prefs();
+    int32_t paid = 0;
     for (size_t i = 0; i < std::size(kChallenges); ++i) {
         const ChallengeRow& row = kChallenges[i];
         if (store.GetInt(row.counter) >= row.threshold && store.GetInt(row.flag) == 0) {
             // Coin sums saturate at the 32-bit limits instead of wrapping.
             store.SetInt("coins", SaturatingAdd(store.GetInt("coins"), row.coins));
             store.SetInt(row.flag, 1);
+            paid = SaturatingAdd(paid, row.coins);
         }
         if (store.GetInt(row.flag) == 1) {
             marks[i]->SetActive(true);
+        }
+    }
+    if (paid > 0) {
+        coinsPaid->text = "+" + std::to_string(paid);
+        coinsPaid->Owner().SetActive(true);
+        if (auto* animation = coinsPaid->Owner().Get<UiAnimation>()) {
+            animation->Play();
         }
     }
 }

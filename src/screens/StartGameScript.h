@@ -33,6 +33,8 @@ public:
     void showChallenges();
     void CloseChallenge();
     void CloseChallengeelse();
+    // Colour-blind play on or off; the run scene is rebuilt in its colours behind a fade.
+    void ColorAssist();
 
     void SetBestScore(int32_t best);
     // Pays each reached challenge once and shows the marks of paid ones.
@@ -65,11 +67,19 @@ public:
     SceneObject* checksymbol4 = nullptr;
     SceneObject* checksymbol5 = nullptr;
     SceneObject* checksymbol6 = nullptr;
+    // The coin balance, and a "+N" flashed beside it when challenges pay.
+    Text* coinsTxt = nullptr;
+    Text* coinsPaid = nullptr;
+    // The colour-assist button's picture, by state.
+    Image* colorAssistImage = nullptr;
+    std::string colorAssistOnTexture;
+    std::string colorAssistOffTexture;
 
 private:
     void StartPlayGame();
     void Middle();
     void ChangeSoundTexture();
+    void ShowColorAssist();
     // The nine home widgets, in the order they are hidden and shown.
     std::array<SceneObject*, 9> HomeWidgets() const;
     void SetHomeWidgets(bool shown);

@@ -39,6 +39,8 @@ const Expected kSprites[] = {
     {"icon_check", 128, 128},
     {"icon_coin", 128, 128},
     {"icon_tap", 128, 128},
+    {"icon_assist_on", 128, 128},
+    {"icon_assist_off", 128, 128},
 };
 
 uint8_t AlphaAt(const SpriteImage& s, int x, int y) {

@@ -1,0 +1,5 @@
+#include "effects/TextBacking.h"
+
+void TextBacking::OnFrame() {
+    card->enabled = !text->text.empty();
+}
