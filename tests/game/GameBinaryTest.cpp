@@ -190,3 +190,20 @@ TEST_F(GameBinaryTest, ServiceStatsOverTwentyLostRunsAndAcrossStarts) {
     EXPECT_EQ(second["leaderboard"], "6");
     EXPECT_EQ(second["notifications"], "1");
 }
+
+// Colour-blind play switched on from the home screen is still on at the next start.
+TEST_F(GameBinaryTest, ColourAssistSurvivesARestart) {
+    fs::create_directories(dir);
+    const fs::path script = dir / "assist.script";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("10 click StartGameScript.ColorAssist\n", f);
+    std::fclose(f);
+    const Outcome first =
+        RunGame("--headless --frames 120 --script " + script.string() + " " + DataDir());
+    ASSERT_EQ(first.code, 0) << first.out;
+    const Outcome second = RunGame("--headless --frames 5 --stats --dump-prefs " + DataDir());
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_EQ(Dump(second.out)["colorassist"], 1);
+    EXPECT_EQ(Stats(second.out)["state"], "Home");
+}

@@ -186,18 +186,20 @@ TEST_F(LostScriptTest, SecondGameOverShowsTheInterstitialHalfASecondIn) {
     EXPECT_TRUE(game->Logged("SHOW AD XXX"));
 }
 
-TEST_F(LostScriptTest, BestScoreAndLeaderboardReport) {
+TEST_F(LostScriptTest, BestScoreLeaderboardReportAndTheNewBestBanner) {
     struct Case {
         std::vector<std::pair<std::string, int32_t>> stored;
         int score;
         int32_t best;
+        bool newBest;
     };
     const Case cases[] = {
-        {{}, 0, 0},
-        {{{"best", 5}}, 2, 5},
+        {{}, 0, 0, false},
+        {{{"best", 5}}, 2, 5, false},
         // Equal to the best: unchanged, and reported all the same.
-        {{{"best", 2}}, 2, 2},
-        {{{"best", 1}}, 3, 3},
+        {{{"best", 2}}, 2, 2, false},
+        {{{"best", 1}}, 3, 3, true},
+        {{}, 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("score " + std::to_string(c.score));
@@ -208,6 +210,11 @@ TEST_F(LostScriptTest, BestScoreAndLeaderboardReport) {
         EXPECT_EQ(game->Prefs().GetInt("best"), c.best);
         EXPECT_EQ(games.reports, std::vector<int64_t>{c.best});
         EXPECT_EQ(Lost().bestText->text, "Highscore - " + std::to_string(c.best));
+        EXPECT_EQ(Lost().newBest->ActiveInHierarchy(), c.newBest);
+        // Gone with the screen: the next run's game over decides afresh.
+        game->Tap();
+        ASSERT_TRUE(StepUntilState(State::Ingame, 60));
+        EXPECT_FALSE(Lost().newBest->ActiveSelf());
     }
     EXPECT_EQ(games.boards.back(), "board-best");
 }
@@ -298,6 +305,7 @@ TEST_F(LostScriptTest, ContinueVideoGoesOnWithTheScoreOnANewRoad) {
 
     PlayAndDieAt(3);
     const int32_t coins = game->Prefs().GetInt("coins");
+    ASSERT_TRUE(Lost().newBest->ActiveSelf());
     Click("LostScript.ShowRewardedAd");
     ASSERT_EQ(ads.video.shows, 1);
     const Ref<MainObjControl> world(MainObjControl::Instant());
@@ -315,6 +323,7 @@ TEST_F(LostScriptTest, ContinueVideoGoesOnWithTheScoreOnANewRoad) {
     EXPECT_TRUE(Shown(Hud()));
     EXPECT_FLOAT_EQ(Lost().bestText->color.a, 0.0f);
     EXPECT_EQ(Lost().buttonPanel->GetTransform().LocalScale(), Vec3(0.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(Lost().newBest->ActiveSelf());
 
     PlayAndDieAt(5);
     EXPECT_EQ(game->Prefs().GetInt("best"), 5);

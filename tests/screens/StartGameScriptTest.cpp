@@ -1,7 +1,9 @@
 #include "ScreenFlowFixture.h"
 
 #include "actors/CameraController.h"
+#include "actors/PlayerControl.h"
 #include "audio/MainAudio.h"
+#include "effects/ColorMark.h"
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"
 #include "platform/Prefs.h"
@@ -73,15 +75,81 @@ TEST_F(StartGameScriptTest, StoredSoundSettingIsAppliedWithoutChangingIt) {
     }
 }
 
-TEST_F(StartGameScriptTest, HelpTogglesTheHelpLine) {
+TEST_F(StartGameScriptTest, HelpTogglesTheHelpLineOnItsOwnCard) {
     Boot();
+    // The card behind the line is the help text's parent.
+    const Image& card = *Home().helpText->GetTransform().Parent()->Owner().Get<Image>();
     EXPECT_EQ(Home().helpText->text, "");
+    EXPECT_FALSE(card.enabled);
     Click("StartGameScript.Help");
     EXPECT_EQ(Home().helpText->text, "Tap to change the Road and match the color of the ball to "
                                      "the color of the glass. Have Fun!");
+    EXPECT_TRUE(card.enabled);
+    EXPECT_FALSE(card.raycastTarget) << "a tap on the card still reaches the game";
     Click("StartGameScript.Help");
     EXPECT_EQ(Home().helpText->text, "");
+    EXPECT_FALSE(card.enabled);
     EXPECT_EQ(game->State(), State::Home);
+}
+
+// Off by default under its own key; a press stores the change at once, shows it on the button,
+// and rebuilds the run scene in the chosen colours behind a fade, back on the home screen.
+TEST_F(StartGameScriptTest, ColourAssistSwitchStoresAndRebuildsTheRunInItsColours) {
+    Boot();
+    EXPECT_EQ(game->Prefs().GetInt("colorassist"), 0);
+    EXPECT_EQ(Home().colorAssistImage->sprite, "icon_assist_off");
+    const Color standard = MainObjControl::Instant()->playerCrt->c1;
+    EXPECT_EQ(MainObjControl::Instant()->playerCrt->Owner().Get<ColorMark>(), nullptr);
+
+    for (int32_t expected : {1, 0}) {
+        SCOPED_TRACE(expected);
+        const Ref<MainObjControl> oldWorld(MainObjControl::Instant());
+        Click("StartGameScript.ColorAssist");
+        EXPECT_EQ(game->Prefs().GetInt("colorassist"), expected);
+        EXPECT_EQ(Home().colorAssistImage->sprite,
+                  expected == 1 ? "icon_assist_on" : "icon_assist_off");
+        EXPECT_EQ(game->State(), State::Waiting);
+        EXPECT_TRUE(Fading());
+        // A second press while the change is on its way does nothing.
+        Home().ColorAssist();
+        EXPECT_EQ(game->Prefs().GetInt("colorassist"), expected);
+        ASSERT_TRUE(StepUntilState(State::Home, 30));
+        EXPECT_FALSE(oldWorld);
+        EXPECT_TRUE(Shown(Home()));
+        const PlayerControl& player = *MainObjControl::Instant()->playerCrt;
+        EXPECT_EQ(player.c1 != standard, expected == 1);
+        EXPECT_EQ(player.Owner().Get<ColorMark>() != nullptr, expected == 1);
+    }
+
+    // A stored setting is shown and used from the first frame.
+    Boot(WithPrefs({{"colorassist", 1}}));
+    EXPECT_EQ(Home().colorAssistImage->sprite, "icon_assist_on");
+    EXPECT_NE(MainObjControl::Instant()->playerCrt->Owner().Get<ColorMark>(), nullptr);
+}
+
+// The balance shows on the home screen; what challenges pay in one frame flashes as one "+N".
+TEST_F(StartGameScriptTest, HomeShowsTheBalanceAndWhatChallengesPaid) {
+    struct Case {
+        std::vector<std::pair<std::string, int32_t>> stored;
+        const char* balance;
+        const char* paid;
+    };
+    const Case cases[] = {
+        {{{"coins", 7}}, "7", nullptr},
+        {{{"coins", 7}, {"best", 10}}, "57", "+50"},
+        {{{"best", 100}}, "15050", "+15050"},
+        {{{"best", 10}, {"reward1", 1}, {"coins", 3}}, "3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.stored));
+        Boot(WithPrefs(c.stored));
+        game->Step(2);
+        EXPECT_EQ(Home().coinsTxt->text, c.balance);
+        EXPECT_EQ(Home().coinsPaid->Owner().ActiveSelf(), c.paid != nullptr);
+        if (c.paid != nullptr) {
+            EXPECT_EQ(Home().coinsPaid->text, c.paid);
+        }
+    }
 }
 
 TEST_F(StartGameScriptTest, TapOutsideControlsStartsARunAndAControlPressDoesNot) {
