@@ -3,6 +3,8 @@
 // under simulated protanopia, deuteranopia and tritanopia.
 #include "WindowFixture.h"
 
+#include <SDL.h>
+
 #include "actors/PlayerControl.h"
 #include "platform/Time.h"
 #include "scenes/Sprites.h"
@@ -254,4 +256,30 @@ TEST_F(LookWindow, ColourAssistKeepsTheTwoSetsApartUnderColourBlindness) {
     }
     EXPECT_LT(cases[0].worst, apartL) << "the standard colours rely on hue";
     EXPECT_GE(cases[1].worst, apartL);
+}
+
+// A live resize of the window: in the very next frame the backdrop fills the new shape.
+TEST_F(LookWindow, BackdropFollowsALiveWindowResize) {
+    TestGame game;
+    game.Step(3);
+    const SceneObject& backdrop = *Objects::FindByName("Backdrop");
+    struct Size {
+        int w;
+        int h;
+    };
+    // The window is shared by the suite: whatever happens here, it leaves at its own size.
+    struct Restore {
+        ~Restore() { SDL_SetWindowSize(driver->Window(), width, height); }
+    } restore;
+    for (Size size : {Size{720, 960}, Size{540, 720}}) {
+        SCOPED_TRACE(size.w);
+        SDL_SetWindowSize(driver->Window(), size.w, size.h);
+        const FrameImage frame = Render();
+        ASSERT_EQ(frame.Width(), size.w);
+        ASSERT_EQ(frame.Height(), size.h);
+        const float halfHeight = 16.5f;
+        const Vec3 scale = backdrop.GetTransform().LocalScale();
+        EXPECT_NEAR(scale.x, 2.0f * halfHeight * float(size.w) / float(size.h), 1e-3f);
+        EXPECT_NEAR(scale.y, 2.0f * halfHeight, 1e-3f);
+    }
 }
