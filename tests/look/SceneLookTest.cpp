@@ -1,6 +1,7 @@
 #include "world/RunWorld.h"
 
 #include "actors/ArrowUnit.h"
+#include "effects/ColorMark.h"
 #include "effects/QuadCenterColor.h"
 #include "platform/Rendering.h"
 #include "world/BlockUnit.h"
@@ -78,43 +79,51 @@ TEST_F(SceneLookTest, BackdropHangsUnderTheCameraAndFillsItsViewBehindEverything
 }
 
 // Each ball colour is the colour of its own glass set and far from the other one; ball, glass
-// and arrow stand out from the road and the backdrop; the glass lets the road show through.
+// and arrow stand out from the road and the backdrop; the glass lets the road show through. The
+// same holds for the colours of colour-blind play, which the run scene takes when it is built.
 TEST_F(SceneLookTest, BallMatchesItsGlassAndBothStandOutFromRoadAndBackdrop) {
-    ASSERT_NE(Backdrop(), nullptr);
-    StartTestRun();
-    Frame();
-    const BlockUnit& glass = *Road().listBlock[0];
-    const std::vector<Color> set1{glass.top1, glass.left1, glass.front1};
-    const std::vector<Color> set2{glass.top2, glass.left2, glass.front2};
-    const Color road =
-        Road().listRoadActive[0]->Get<MeshRenderer>()->DrawMaterial()->GetColor("_Color");
-    const Color arrow =
-        Arrows().currentArrow->arrow->Owner().Get<MeshRenderer>()->DrawMaterial()->GetColor(
-            "_Color");
-    const QuadCenterColor& quad = *Backdrop()->Get<QuadCenterColor>();
-    const std::vector<Color> backdrop{quad.color0, quad.color1, quad.color2,  quad.color3,
-                                      quad.color4, quad.color5, quad.color6,  quad.color7,
-                                      quad.color8, quad.color9, quad.color10, quad.color11};
+    for (int32_t assist : {0, 1}) {
+        SCOPED_TRACE(assist);
+        prefs.SetInt("colorassist", assist);
+        Scenes::Load(Scenes::ActiveIndex());
+        Frame();
+        ASSERT_NE(Backdrop(), nullptr);
+        ASSERT_EQ(Player().Owner().Get<ColorMark>() != nullptr, assist == 1);
+        StartTestRun();
+        Frame();
+        const BlockUnit& glass = *Road().listBlock[0];
+        const std::vector<Color> set1{glass.top1, glass.left1, glass.front1};
+        const std::vector<Color> set2{glass.top2, glass.left2, glass.front2};
+        const Color road =
+            Road().listRoadActive[0]->Get<MeshRenderer>()->DrawMaterial()->GetColor("_Color");
+        const Color arrow =
+            Arrows().currentArrow->arrow->Owner().Get<MeshRenderer>()->DrawMaterial()->GetColor(
+                "_Color");
+        const QuadCenterColor& quad = *Backdrop()->Get<QuadCenterColor>();
+        const std::vector<Color> backdrop{quad.color0, quad.color1, quad.color2,  quad.color3,
+                                          quad.color4, quad.color5, quad.color6,  quad.color7,
+                                          quad.color8, quad.color9, quad.color10, quad.color11};
 
-    struct Pair {
-        const char* name;
-        Color ball;
-        const std::vector<Color>& own;
-        const std::vector<Color>& other;
-    };
-    const Pair pairs[] = {{"c1", Player().c1, set1, set2}, {"c2", Player().c2, set2, set1}};
-    for (const Pair& pair : pairs) {
-        SCOPED_TRACE(pair.name);
-        EXPECT_LT(Nearest(pair.ball, pair.own), 0.15f);
-        EXPECT_GT(Nearest(pair.ball, pair.other), 0.7f);
-        EXPECT_GT(Distance(pair.ball, road), 0.6f);
-        EXPECT_GT(Nearest(pair.ball, backdrop), 0.4f);
-        for (Color face : pair.own) {
-            EXPECT_GT(Distance(face, road), 0.4f);
-            EXPECT_GT(face.a, 0.5f);
-            EXPECT_LT(face.a, 1.0f);
+        struct Pair {
+            const char* name;
+            Color ball;
+            const std::vector<Color>& own;
+            const std::vector<Color>& other;
+        };
+        const Pair pairs[] = {{"c1", Player().c1, set1, set2}, {"c2", Player().c2, set2, set1}};
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(pair.name);
+            EXPECT_LT(Nearest(pair.ball, pair.own), 0.15f);
+            EXPECT_GT(Nearest(pair.ball, pair.other), 0.7f);
+            EXPECT_GT(Distance(pair.ball, road), 0.6f);
+            EXPECT_GT(Nearest(pair.ball, backdrop), 0.4f);
+            for (Color face : pair.own) {
+                EXPECT_GT(Distance(face, road), 0.4f);
+                EXPECT_GT(face.a, 0.5f);
+                EXPECT_LT(face.a, 1.0f);
+            }
         }
+        EXPECT_GT(Distance(arrow, road), 0.6f);
+        EXPECT_GT(Nearest(road, backdrop), 0.1f);
     }
-    EXPECT_GT(Distance(arrow, road), 0.6f);
-    EXPECT_GT(Nearest(road, backdrop), 0.1f);
 }
