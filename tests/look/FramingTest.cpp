@@ -58,11 +58,12 @@ Bounds WorldBounds(const SceneObject& o, const Mesh& mesh) {
         }
     }
     const Bounds& b = it->second;
+    const glm::mat4 toWorld = o.GetTransform().LocalToWorld();
     Bounds world;
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
-                          i & 4 ? b.max.z : b.min.z};
-        const Vec3 w = o.GetTransform().TransformPoint(corner);
+        const Vec4 corner{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                          i & 4 ? b.max.z : b.min.z, 1.0f};
+        const Vec3 w = Vec3(toWorld * corner);
         world.min = glm::min(world.min, w);
         world.max = glm::max(world.max, w);
     }
@@ -107,6 +108,13 @@ struct Cover {
 Cover Covering(const Transform& mark, const Camera& cam) {
     const Vec3 toCamera = -cam.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f});
     const SceneObject* backdrop = Objects::FindByName("Backdrop");
+    const glm::mat4 markToWorld = mark.LocalToWorld();
+    Vec3 points[std::size(markPoints)];
+    float lowest = 1e9f;
+    for (size_t i = 0; i < std::size(markPoints); ++i) {
+        points[i] = Vec3(markToWorld * Vec4(markPoints[i], 1.0f));
+        lowest = std::min(lowest, points[i].y);
+    }
     Cover cover;
     for (const auto& object : EngineCore::Get().AllObjects()) {
         const SceneObject& o = *object;
@@ -117,8 +125,12 @@ Cover Covering(const Transform& mark, const Camera& cam) {
             continue;
         }
         const Bounds box = WorldBounds(o, *filter->mesh);
-        for (Vec3 p : markPoints) {
-            if (RayHits(mark.TransformPoint(p), toCamera, box)) {
+        // The view rays climb toward the camera: nothing wholly below the mark can cover it.
+        if (box.max.y < lowest) {
+            continue;
+        }
+        for (Vec3 p : points) {
+            if (RayHits(p, toCamera, box)) {
                 (o.tag == "Player" ? cover.byBall : cover.byPiece) = true;
                 break;
             }
