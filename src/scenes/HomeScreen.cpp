@@ -88,7 +88,7 @@ void BuildWallet(SceneObject& home, StartGameScript& script) {
 // The help line on a card of its own over the title, shown only while the line is.
 Text& BuildHelpCard(SceneObject& home) {
     SceneObject& card = Widget("HelpCard", home, kTop, Vec2(0.0f, -390.0f), Vec2(980.0f, 330.0f));
-    Image& backing = Picture(card, "", kCard);
+    Image& backing = Picture(card, "", Color(1.0f));
     backing.cornerRadius = 48.0f;
     backing.enabled = false;
     Text& line = TextWidget("helpText", card, kCentre, Vec2(0.0f), Vec2(900.0f, 280.0f), "", 50.0f,
