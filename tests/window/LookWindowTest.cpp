@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "actors/PlayerControl.h"
+#include "effects/ColorMark.h"
 #include "platform/Time.h"
 #include "scenes/Sprites.h"
 #include "screens/InGameScript.h"
@@ -16,6 +17,7 @@
 #include "world/RoadControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -37,6 +39,31 @@ protected:
         ASSERT_EQ(game.State(), MainState::State::Ingame);
         Time::SetScale(0.0f);
         MainCanvas::Main()->inGameScript->Owner().SetActive(false);
+    }
+
+    // Eight seconds of autoplay, then on to a moment between colour fades (the ball shows c1 or
+    // c2, and no fade writes its colour any more), frozen there.
+    static void PlayToACalmMoment(TestGame& game) {
+        game.StepSeconds(8.0f);
+        const PlayerControl& player = *MainObjControl::Instant()->playerCrt;
+        ASSERT_TRUE(game.StepUntil([&] {
+            const Vec4 shown = Vec4(player.playerMat->GetColor("_Color"));
+            return glm::distance(shown, Vec4(player.c1)) < 1e-4f ||
+                   glm::distance(shown, Vec4(player.c2)) < 1e-4f;
+        }));
+        PlayAndFreeze(game, 0.0f);
+    }
+
+    // The two panes of the corner ahead, the one showing set 1 first.
+    static std::array<BlockUnit*, 2> CornerPanes() {
+        const RoadControl& road = *MainObjControl::Instant()->roadCrt;
+        std::array<BlockUnit*, 2> panes = {road.listBlock[0],
+                                           road.listBlockBonus[road.listBlockBonus.size() - 2]};
+        if (panes[0]->Owner().Get<MeshRenderer>()->DrawMaterial()->GetColor("_TopColor") !=
+            panes[0]->top1) {
+            std::swap(panes[0], panes[1]);
+        }
+        return panes;
     }
 
     // The pixels that change when `o` stops drawing.
@@ -212,24 +239,9 @@ TEST_F(LookWindow, ColourAssistKeepsTheTwoSetsApartUnderColourBlindness) {
         options.autoplay = AutoplayBot::Config{};
         options.prefs = {{"colorassist", c.assist}};
         TestGame game(options);
-        game.StepSeconds(8.0f);
+        PlayToACalmMoment(game);
         PlayerControl& player = *MainObjControl::Instant()->playerCrt;
-        // A moment between fades, so that the ball's colour is one of the two.
-        ASSERT_TRUE(game.StepUntil([&] {
-            const Vec4 shown = Vec4(player.playerMat->GetColor("_Color"));
-            return glm::distance(shown, Vec4(player.c1)) < 1e-4f ||
-                   glm::distance(shown, Vec4(player.c2)) < 1e-4f;
-        }));
-        PlayAndFreeze(game, 0.0f);
-
-        // The two panes of the corner ahead, set 1 first.
-        const RoadControl& road = *MainObjControl::Instant()->roadCrt;
-        BlockUnit* panes[] = {road.listBlock[0],
-                              road.listBlockBonus[road.listBlockBonus.size() - 2]};
-        if (panes[0]->Owner().Get<MeshRenderer>()->DrawMaterial()->GetColor("_TopColor") !=
-            panes[0]->top1) {
-            std::swap(panes[0], panes[1]);
-        }
+        const std::array<BlockUnit*, 2> panes = CornerPanes();
         const Pixels paneA = Footprint(panes[0]->Owner());
         const Pixels paneB = Footprint(panes[1]->Owner());
         ASSERT_GT(paneA.size(), 100u);
@@ -256,6 +268,63 @@ TEST_F(LookWindow, ColourAssistKeepsTheTwoSetsApartUnderColourBlindness) {
     }
     EXPECT_LT(cases[0].worst, apartL) << "the standard colours rely on hue";
     EXPECT_GE(cases[1].worst, apartL);
+}
+
+// The second cue: with colour-blind play on, each pane of the corner ahead and the ball carry the
+// mark of their own set (stripes for set 1, dots for set 2), covering a readable share of them:
+// the share of their pixels that change by more than 12/255 when the marks are taken away.
+TEST_F(LookWindow, ColourAssistMarksEachSetOnGlassAndBall) {
+    TestGame::Options options;
+    options.seed = 3;
+    options.autoplay = AutoplayBot::Config{};
+    options.prefs = {{"colorassist", 1}};
+    TestGame game(options);
+    PlayToACalmMoment(game);
+    PlayerControl& player = *MainObjControl::Instant()->playerCrt;
+    const std::array<BlockUnit*, 2> panes = CornerPanes();
+    struct Region {
+        const char* name;
+        SceneObject* object;
+        float mark;
+        Pixels pixels;
+    };
+    const bool ballInSet1 =
+        glm::distance(Vec4(player.playerMat->GetColor("_Color")), Vec4(player.c1)) < 1e-4f;
+    Region regions[] = {{"set 1 pane", &panes[0]->Owner(), 1.0f, {}},
+                        {"set 2 pane", &panes[1]->Owner(), 2.0f, {}},
+                        {"ball", &player.Owner(), ballInSet1 ? 1.0f : 2.0f, {}}};
+    for (Region& r : regions) {
+        r.pixels = Footprint(*r.object);
+    }
+    const FrameImage marked = Render();
+    for (Region& r : regions) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.object->Get<MeshRenderer>()->DrawMaterial()->GetColor("_Mark").r, r.mark);
+    }
+
+    // Without the marks: the behaviours stopped and the property cleared.
+    for (Region& r : regions) {
+        r.object->Get<ColorMark>()->SetEnabled(false);
+    }
+    for (BlockUnit* pane : panes) {
+        pane->Owner().Get<MeshRenderer>()->GetMaterial().SetColor("_Mark", Color(0.0f));
+    }
+    player.playerMat->SetColor("_Mark", Color(0.0f));
+    const FrameImage plain = Render();
+    for (const Region& r : regions) {
+        int changed = 0;
+        for (glm::ivec2 p : r.pixels) {
+            const glm::ivec4 d =
+                glm::abs(glm::ivec4(marked.At(p.x, p.y)) - glm::ivec4(plain.At(p.x, p.y)));
+            changed += std::max({d.r, d.g, d.b}) > 12 ? 1 : 0;
+        }
+        const float share = float(changed) / float(r.pixels.size());
+        std::printf("%s: mark %.0f covers %.2f of %zu pixels\n", r.name, r.mark, share,
+                    r.pixels.size());
+        SCOPED_TRACE(r.name);
+        EXPECT_GT(share, 0.15f);
+        EXPECT_LT(share, 0.75f);
+    }
 }
 
 // A live resize of the window: in the very next frame the backdrop fills the new shape.
