@@ -166,6 +166,42 @@ float SeenLightness(const FrameImage& frame, const Pixels& pixels, const glm::ma
 constexpr float apartL = 20.0f;
 } // namespace
 
+// The renderer's height fog on its own: above fogTop a box draws as it is, between fogTop and
+// fogBottom it is part box, part what lies behind it (here the white clear colour), and below
+// fogBottom it is gone; with the fog off all three draw alike.
+TEST_F(LookWindow, FogFadesByHeightIntoWhatIsBehind) {
+    // Identity camera, 5 units half height: 96 pixels a unit.
+    Camera& cam = MakeCamera({0.0f, 0.0f, -10.0f}, Vec3(0.0f));
+    auto red = Colored(Shaders::Plain, {1, 0, 0, 1});
+    MakeBox("above", {-1.5f, 3.5f, 0.0f}, Vec3(1.0f), red);
+    MakeBox("between", {0.0f, -0.5f, 0.0f}, Vec3(1.0f), red);
+    MakeBox("below", {1.5f, -4.0f, 0.0f}, Vec3(1.0f), red);
+    auto pixel = [](float x, float y) {
+        return glm::ivec2(width / 2 + int(std::lround(x * 96.0f)),
+                          height / 2 + int(std::lround(y * 96.0f)));
+    };
+    const glm::ivec2 above = pixel(-1.5f, 3.5f);
+    const glm::ivec2 between = pixel(0.0f, -0.5f);
+    const glm::ivec2 below = pixel(1.5f, -4.0f);
+
+    cam.fogTop = 2.0f;
+    cam.fogBottom = -3.0f;
+    const FrameImage fogged = Render();
+    EXPECT_TRUE(Reddish(fogged.At(above.x, above.y))) << fogged.At(above.x, above.y);
+    const glm::u8vec4 half = fogged.At(between.x, between.y);
+    EXPECT_GT(half.r, 200) << half;
+    EXPECT_GT(half.g, 60) << half;
+    EXPECT_LT(half.g, 200) << half;
+    EXPECT_EQ(half.g, half.b) << half;
+    EXPECT_TRUE(White(fogged.At(below.x, below.y))) << fogged.At(below.x, below.y);
+
+    cam.fogTop = cam.fogBottom;
+    const FrameImage clear = Render();
+    for (glm::ivec2 p : {above, between, below}) {
+        EXPECT_TRUE(Reddish(clear.At(p.x, p.y))) << clear.At(p.x, p.y);
+    }
+}
+
 // In frames of a long run, nothing below y = -6 shows against the backdrop: switching every such
 // piece off changes no pixel by more than 2 of 255. The frame measured is the one, of a sample
 // taken each second, in which those pieces show most without the fog.
