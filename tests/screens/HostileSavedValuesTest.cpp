@@ -12,10 +12,10 @@
 
 namespace {
 const char* const kKeys[] = {
-    "coins",       "score",       "best",        "played",   "Skin",    "paid1",    "paid2",
-    "paid3",       "paid4",       "paid5",       "paid6",    "reward1", "reward50", "reward100",
-    "rewardplay1", "rewardplay2", "rewardplay3", "code",     "sent1",   "sound",    "time",
-    "continue",    "level",       "maxlevel",    "typemove", "star0",
+    "coins",       "score",       "best",        "played",   "Skin",    "paid1",       "paid2",
+    "paid3",       "paid4",       "paid5",       "paid6",    "reward1", "reward50",    "reward100",
+    "rewardplay1", "rewardplay2", "rewardplay3", "code",     "sent1",   "sound",       "time",
+    "continue",    "level",       "maxlevel",    "typemove", "star0",   "colorassist",
 };
 const int32_t kHostile[] = {INT32_MIN, -1, 0, 2, 8, 1000000, INT32_MAX};
 
@@ -31,6 +31,11 @@ protected:
         Click("StartGameScript.CloseChallenge");
         ASSERT_TRUE(StepUntilState(State::Home, 120));
         Click("StartGameScript.Sound");
+        // Anything but 1 counts as off, so the switch turns colour-blind play on.
+        const bool assistWasOn = game->Prefs().GetInt("colorassist") == 1;
+        Click("StartGameScript.ColorAssist");
+        ASSERT_TRUE(StepUntilState(State::Home, 120));
+        EXPECT_EQ(game->Prefs().GetInt("colorassist"), assistWasOn ? 0 : 1);
         // No bot: it steers by the score, which a hostile "score" puts out of its reach. Left
         // alone, the ball follows whatever the arrows show and is lost within a few corners.
         game->Tap(0.5f, 0.3f);
