@@ -11,6 +11,7 @@
 #include "screens/InGameScript.h"
 #include "screens/LostScript.h"
 #include "screens/MainCanvas.h"
+#include "skins/SkinTable.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/GameDefine.h"
@@ -186,15 +187,11 @@ Routine PlayerControl::GoDie() {
 }
 
 void PlayerControl::CheckMesh() {
-    // The store is the only truth: up to seven reads a frame, no caching.
-    const std::shared_ptr<const Mesh> PlayerControl::*const meshes[] = {
-        &PlayerControl::newMeshCube,   &PlayerControl::newMeshCapsule,
-        &PlayerControl::newMeshSphere, &PlayerControl::newMeshSpike,
-        &PlayerControl::newMeshThorus, &PlayerControl::newMeshCylinder,
-        &PlayerControl::newMeshBucky};
-    for (int k = 1; k <= 7; ++k) {
-        if (Prefs().GetInt("Skin") == k) {
-            Owner().Get<MeshFilter>()->mesh = this->*meshes[k - 1];
+    // The store is the only truth: one read per row each frame, no caching. Other values keep
+    // the mesh the ball has.
+    for (const SkinTable::Row& row : SkinTable::Rows()) {
+        if (SkinTable::Selected() == row.index) {
+            Owner().Get<MeshFilter>()->mesh = this->*row.mesh;
         }
     }
 }

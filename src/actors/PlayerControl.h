@@ -51,7 +51,7 @@ public:
     // Colour fade, seconds; the death roll overwrites it with the roll time.
     float duration = 0.3f;
 
-    // Shapes of the skins 1..7 (the value under "Skin").
+    // Shapes of the skins 1..7 (the value under "Skin"); SkinTable names which is which.
     std::shared_ptr<const Mesh> newMeshCube;
     std::shared_ptr<const Mesh> newMeshCapsule;
     std::shared_ptr<const Mesh> newMeshSphere;

@@ -2,6 +2,9 @@
 
 #include "platform/App.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 bool IsBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
@@ -10,6 +13,40 @@ bool IsBackKey(SDL_Keycode key) {
 bool IsBackgroundEvent(const SDL_Event& event) {
     return event.type == SDL_APP_WILLENTERBACKGROUND ||
            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
+size_t CodePoints(std::string_view text) {
+    size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;
+    }
+    return count;
+}
+
+// Adds typed UTF-8 text up to the field's limit, whole code points only, without control
+// characters.
+void AppendTyped(InputField& field, std::string_view typed) {
+    size_t room =
+        field.characterLimit == 0
+            ? typed.size()
+            : field.characterLimit - std::min(field.characterLimit, CodePoints(field.text));
+    size_t i = 0;
+    while (i < typed.size()) {
+        size_t length = 1;
+        while (i + length < typed.size() &&
+               (static_cast<unsigned char>(typed[i + length]) & 0xC0u) == 0x80u) {
+            ++length;
+        }
+        const auto lead = static_cast<unsigned char>(typed[i]);
+        if (lead >= 0x20u && lead != 0x7Fu) {
+            if (room == 0) {
+                return;
+            }
+            field.text.append(typed.substr(i, length));
+            --room;
+        }
+        i += length;
+    }
 }
 
 // Drops the last UTF-8 code point.
@@ -108,7 +145,7 @@ bool EventPump::Handle(const SDL_Event& event, InputState& input) {
         break;
     case SDL_TEXTINPUT:
         if (InputField* field = editing.Get()) {
-            field->text += event.text.text;
+            AppendTyped(*field, event.text.text);
         }
         break;
     case SDL_QUIT:
@@ -139,11 +176,18 @@ void EventPump::PointerUp(InputState& input, Vec2 position) {
 }
 
 void EventPump::KeyDown(const SDL_KeyboardEvent& key, InputState& input) {
+    InputField* field = editing.Get();
+    if (field != nullptr && IsBackKey(key.keysym.sym)) {
+        // Leaves the edit as if it never began; the key is not also the game's back key.
+        field->text = textBeforeEdit;
+        editing = {};
+        SDL_StopTextInput();
+        return;
+    }
     if (key.repeat == 0 && IsBackKey(key.keysym.sym)) {
         input.backPressed = true;
         return;
     }
-    InputField* field = editing.Get();
     if (field == nullptr) {
         return;
     }
@@ -170,6 +214,7 @@ void EventPump::FocusFieldAt(Vec2 position) {
     EndEditing();
     if (hit != nullptr) {
         editing = Ref<InputField>(hit);
+        textBeforeEdit = hit->text;
         SDL_StartTextInput();
     }
 }

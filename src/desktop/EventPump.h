@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class EventPump {
 public:
@@ -39,4 +40,6 @@ private:
     Vec2 windowScale{1.0f};
     std::optional<SDL_FingerID> finger;
     Ref<InputField> editing;
+    // Put back when Escape leaves the edit.
+    std::string textBeforeEdit;
 };

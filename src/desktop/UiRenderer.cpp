@@ -41,6 +41,10 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
+    ui->meshPainter = UiMeshPainter::Create(error);
+    if (!ui->meshPainter) {
+        return nullptr;
+    }
     return ui;
 }
 
@@ -53,19 +57,23 @@ void UiRenderer::Render(Vec2 screen, const InputField* editingField) {
     screenSize = screen;
     editing = editingField;
     CollectCanvases();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program.Id());
+    BeginQuads();
     glUniform2f(screenLoc, screen.x, screen.y);
-    glBindVertexArray(cornerArray);
-    glActiveTexture(GL_TEXTURE0);
     for (const Canvas* canvas : canvases) {
         DrawTree(canvas->Owner(), *canvas, Vec2(1.0f));
     }
     glBindVertexArray(0);
     texts.EndFrame();
+}
+
+void UiRenderer::BeginQuads() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program.Id());
+    glBindVertexArray(cornerArray);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void UiRenderer::CollectCanvases() {
@@ -111,6 +119,10 @@ void UiRenderer::DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 sc
         }
         if (const InputField* field = node.Get<InputField>()) {
             DrawInputField(*field, rect, scale);
+        }
+        if (const MeshImage* mesh = node.Get<MeshImage>()) {
+            meshPainter->Draw(*mesh, rect, screenSize);
+            BeginQuads();
         }
     }
     for (const Transform* child : node.GetTransform().Children()) {

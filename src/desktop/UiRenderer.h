@@ -5,6 +5,7 @@
 #include "desktop/GlProgram.h"
 #include "desktop/SpriteCache.h"
 #include "desktop/TextCache.h"
+#include "desktop/UiMeshPainter.h"
 #include "platform/Ui.h"
 
 #include <memory>
@@ -39,6 +40,8 @@ private:
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
     void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
     void DrawQuad(const Quad& quad);
+    // The quad pass's GL state, set at the start and again after a mesh image.
+    void BeginQuads();
 
     GlProgram program;
     GLuint cornerBuffer = 0;
@@ -54,6 +57,7 @@ private:
     GLint radiusLoc = -1;
     SpriteCache sprites;
     TextCache texts;
+    std::unique_ptr<UiMeshPainter> meshPainter;
     std::vector<const Canvas*> canvases;
     std::string caretText;
     Vec2 screenSize{1.0f};

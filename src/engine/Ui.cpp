@@ -233,6 +233,13 @@ bool PointerOverElement() {
 } // namespace Ui
 
 void EngineCore::Impl::DispatchUi() {
+    // By index: a listener may create objects.
+    for (size_t i = 0; i < core.objects.size(); ++i) {
+        auto* field = core.objects[i]->Get<InputField>();
+        if (field && field->EndEditPending()) {
+            field->RaiseEndEdit();
+        }
+    }
     const InputState& in = core.Input();
     if (in.pointerPressed) {
         pressedButton = Ref<UiButton>(ButtonOf(TopGraphicAt(in.pointerPosition)));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,18 @@ private:
     float fillAmount = 1.0f;
 };
 
+struct Mesh;
+// A lit mesh drawn into its object's rectangle, fitted to the smaller side: a preview of a 3D
+// shape inside a button. Never catches the pointer.
+class MeshImage : public Component {
+public:
+    std::shared_ptr<const Mesh> mesh;
+    Color color{1.0f};
+    // Euler angles in degrees, as for scene objects.
+    Vec3 angles{0.0f};
+    bool enabled = true;
+};
+
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
@@ -122,7 +135,19 @@ public:
     std::string text;
     std::string placeholder;
     TextEvent onEndEdit;
-    void EndEdit() { onEndEdit.Invoke(text); }
+    // Typing stops adding text at this many code points; 0 for no limit.
+    size_t characterLimit = 0;
+    // The end-of-edit event is raised in the frame's UI-event phase.
+    void EndEdit() { endEditPending = true; }
+    bool EndEditPending() const { return endEditPending; }
+    // Called by the engine in that phase.
+    void RaiseEndEdit() {
+        endEditPending = false;
+        onEndEdit.Invoke(text);
+    }
+
+private:
+    bool endEditPending = false;
 };
 
 // A widget's default animation, played on request: scale and opacity keyframes over time.

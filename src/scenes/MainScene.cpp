@@ -13,6 +13,8 @@
 #include "persistence/Settings.h"
 #include "platform/Rendering.h"
 #include "scenes/Meshes.h"
+#include "scenes/SkinMeshes.h"
+#include "skins/SkinTable.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/ColorControl.h"
@@ -241,14 +243,9 @@ PlayerControl& BuildBall(const Sets& sets) {
         mark.mat = mat;
     }
     player.duration = Tune::colourFade;
-    // TODO: the skin shapes; until they exist every skin keeps the ball's sphere.
-    player.newMeshCube = sphere;
-    player.newMeshCapsule = sphere;
-    player.newMeshSphere = sphere;
-    player.newMeshSpike = sphere;
-    player.newMeshThorus = sphere;
-    player.newMeshCylinder = sphere;
-    player.newMeshBucky = sphere;
+    for (const SkinTable::Row& row : SkinTable::Rows()) {
+        player.*row.mesh = SkinMeshes::Of(row.shape);
+    }
     return player;
 }
 

@@ -1,39 +1,14 @@
 #include "scenes/Meshes.h"
 
+#include "scenes/MeshBuilder.h"
+
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 namespace {
-// Appends a flat triangle wound so that its face normal points along `normal`.
-void AddFlatTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
-    if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) {
-        std::swap(b, c);
-    }
-    const auto base = uint32_t(mesh.vertices.size());
-    for (const Vec3& v : {a, b, c}) {
-        mesh.vertices.push_back(v);
-        mesh.normals.push_back(normal);
-    }
-    mesh.triangles.insert(mesh.triangles.end(), {base, base + 1, base + 2});
-}
-
-// Appends a flat quad (corners in order round its edge) as four shared vertices.
-void AddFlatQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
-    const auto base = uint32_t(mesh.vertices.size());
-    for (const Vec3& v : {a, b, c, d}) {
-        mesh.vertices.push_back(v);
-        mesh.normals.push_back(normal);
-    }
-    const bool flip = glm::dot(glm::cross(b - a, c - a), normal) < 0.0f;
-    if (flip) {
-        mesh.triangles.insert(mesh.triangles.end(),
-                              {base, base + 2, base + 1, base, base + 3, base + 2});
-    } else {
-        mesh.triangles.insert(mesh.triangles.end(),
-                              {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-}
+using MeshBuilder::AddFlatQuad;
+using MeshBuilder::AddFlatTriangle;
 
 Mesh BuildBox() {
     Mesh mesh;

@@ -1,14 +1,118 @@
 #include "scenes/SkinPanel.h"
 
+#include "effects/OnClickCanvasButton.h"
+#include "scenes/SkinMeshes.h"
 #include "scenes/UiKit.h"
+#include "scenes/UiPresets.h"
 #include "screens/StartGameScript.h"
+#include "skins/CodeField.h"
+#include "skins/SkinChanger.h"
+#include "skins/SkinPreview.h"
+#include "skins/SkinTable.h"
+
+#include <string>
 
 using namespace kit;
 
+namespace {
+// Shapes in the ball's two colours, turn about.
+const Color kBallCoral{1.0f, 0.38f, 0.45f, 1.0f};
+const Color kBallTeal{0.10f, 0.70f, 0.72f, 1.0f};
+const Color kCardPlain{0.93f, 0.94f, 0.98f, 1.0f};
+const Vec2 kCardSize{270.0f, 320.0f};
+
+// Card i of the shop: three to a row, a lone last card in the middle.
+Vec2 CardPosition(int i, int count) {
+    const int row = i / 3;
+    const int inRow = std::min(3, count - row * 3);
+    const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 295.0f;
+    return {x, -470.0f - 345.0f * float(row)};
+}
+
+void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, int i, int count) {
+    const std::string name = std::string("Skin") + row.name;
+    SceneObject& card = Widget(name, panel, kTop, CardPosition(i, count), kCardSize);
+    auto& back = card.Add<Image>();
+    back.cornerRadius = 40.0f;
+    card.Add<UiButton>();
+    card.Add<OnClickCanvasButton>().onClick.Bind(shop, row.name);
+
+    auto& preview = card.Add<SkinPreview>();
+    preview.index = row.index;
+    preview.card = &back;
+    preview.plainCard = kCardPlain;
+    preview.selectedCard = kMint;
+    preview.plainInk = kSlate;
+    preview.selectedInk = kSlate;
+
+    SceneObject& shape = Widget(name + "Shape", card, kCentre, Vec2(0.0f, 45.0f), Vec2(210.0f));
+    auto& mesh = shape.Add<MeshImage>();
+    mesh.mesh = SkinMeshes::Of(row.shape);
+    mesh.color = i % 2 == 0 ? kBallCoral : kBallTeal;
+    // A little from above, each card turned a different way.
+    mesh.angles = Vec3(-22.0f, 25.0f * float(i), 0.0f);
+    preview.preview = &mesh;
+
+    TextWidget(name + "Name", card, kCentre, Vec2(0.0f, -88.0f), Vec2(250.0f, 44.0f), row.name,
+               34.0f, kMuted, false);
+    preview.state = &TextWidget(name + "State", card, kCentre, Vec2(0.0f, -130.0f),
+                                Vec2(250.0f, 50.0f), "", 42.0f, kSlate);
+    // The coin sits just left of the price, the pair centred: a digit is about 30 units wide.
+    const float priceHalf = 15.0f * float(std::to_string(row.price).size());
+    preview.priceShift = 26.0f;
+    SceneObject& coin = Widget(name + "Coin", card, kCentre,
+                               Vec2(preview.priceShift - priceHalf - 30.0f, -130.0f), Vec2(44.0f));
+    Picture(coin, "icon_coin", kGold);
+    preview.coinIcon = &coin;
+    if (row.obtain == SkinTable::Obtain::RewardVideo) {
+        preview.videoOffer = &IconButton(name + "Video", card, kTopRight, Vec2(-45.0f, -45.0f),
+                                         {86.0f, kLemon, "icon_continue"}, shop, "ShowRewardedAd");
+    }
+}
+
+void Balance(SceneObject& panel, SkinChanger& shop) {
+    SceneObject& coin = Widget("SkinCoinIcon", panel, kTop, Vec2(-70.0f, -225.0f), Vec2(70.0f));
+    Picture(coin, "icon_coin", kGold);
+    Text& balance = TextWidget("coinsTxt", panel, kTop, Vec2(90.0f, -225.0f), Vec2(260.0f, 80.0f),
+                               ": 0", 64.0f, kSlate);
+    balance.align = TextAlign::Left;
+    shop.coinsTxt = &balance;
+}
+
+SceneObject& Message(const std::string& name, SceneObject& panel, const std::string& text,
+                     Color color) {
+    SceneObject& o =
+        TextWidget(name, panel, kTop, Vec2(0.0f, -815.0f), Vec2(900.0f, 120.0f), text, 84.0f, color)
+            .Owner();
+    Toast(o);
+    return o;
+}
+
+void PromoField(SceneObject& panel) {
+    SceneObject& o = Widget("CodeField", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(700.0f, 120.0f));
+    auto& back = o.Add<Image>();
+    back.color = kCardPlain;
+    back.cornerRadius = 60.0f;
+    auto& field = o.Add<InputField>();
+    field.placeholder = "Promo code";
+    field.characterLimit = 24;
+    auto& code = o.Add<CodeField>();
+    field.onEndEdit.Bind(code, "SubmitName");
+}
+} // namespace
+
 void BuildSkinPanel(SceneObject& home, StartGameScript& script) {
-    SceneObject& panel =
-        Panel("Skin", home, Vec2(0.0f), Vec2(940.0f, 1300.0f), "SKINS", script, "CloseSkins");
-    TextWidget("SkinSoon", panel, kCentre, Vec2(0.0f), Vec2(800.0f, 80.0f),
-               "New balls are on their way", 48.0f, kMuted, false);
+    SceneObject& panel = Panel("Skin", home, Vec2(0.0f, 40.0f), Vec2(960.0f, 1560.0f), "SKINS",
+                               script, "CloseSkins");
+    auto& shop = panel.Add<SkinChanger>();
+    Balance(panel, shop);
+    const auto rows = SkinTable::Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SkinCard(panel, shop, rows[i], int(i), int(rows.size()));
+    }
+    PromoField(panel);
+    // Over the cards, never catching the pointer: the shop stays usable while they play.
+    shop.boughttext = &Message("boughttext", panel, "Bought!", kLeaf);
+    shop.notEnoughTokensText = &Message("notEnoughTokensText", panel, "Not enough coins", kCoral);
     script.Skin = &panel;
 }

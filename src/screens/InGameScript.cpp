@@ -5,6 +5,7 @@
 #include "platform/Time.h"
 #include "screens/MainCanvas.h"
 #include "screens/PauseScript.h"
+#include "skins/SkinTable.h"
 #include "world/MainState.h"
 
 #include <cmath>
@@ -104,7 +105,7 @@ void InGameScript::UpScoreTxt() {
     }
     // Coin sums saturate at the 32-bit limits instead of wrapping.
     coinsint = SaturatingAdd(coinsint, g);
-    scoreInt = SaturatingAdd(scoreInt, Prefs().GetInt("Skin") == 7 ? 2 : 1);
+    scoreInt = SaturatingAdd(scoreInt, SkinTable::ScoreStep(SkinTable::Selected()));
     SetScoreTxt(scoreInt);
     Setcoinstxt(coinsint);
 }

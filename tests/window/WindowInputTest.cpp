@@ -61,11 +61,11 @@ SDL_Event WindowEvent(SDL_WindowEventID id, SDL_Window* window) {
     return e;
 }
 
-class CodeField : public Behaviour {
+class EditListener : public Behaviour {
 public:
-    const char* ClassName() const override { return "CodeField"; }
+    const char* ClassName() const override { return "EditListener"; }
     std::span<const TextOperation> TextOperations() const override {
-        static const TextOperation ops[] = {HUEROLL_TEXT_OPERATION(CodeField, Entered)};
+        static const TextOperation ops[] = {HUEROLL_TEXT_OPERATION(EditListener, Entered)};
         return ops;
     }
     void Entered(const std::string& text) { entered.push_back(text); }
@@ -257,7 +257,7 @@ TEST_F(WindowInput, TypingGoesToTheTappedInputFieldUntilReturn) {
     SceneObject& canvas = *Objects::FindByName("canvas");
     SceneObject& fieldObject = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120});
     InputField& field = fieldObject.Add<InputField>();
-    CodeField& listener = Objects::Create("listener").Add<CodeField>();
+    EditListener& listener = Objects::Create("listener").Add<EditListener>();
     field.onEndEdit.Bind(listener, "Entered");
 
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
@@ -277,7 +277,7 @@ TEST_F(WindowInput, TappingOutsideEndsTheEdit) {
     SceneObject& canvas = *Objects::FindByName("canvas");
     InputField& field =
         MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
-    CodeField& listener = Objects::Create("listener").Add<CodeField>();
+    EditListener& listener = Objects::Create("listener").Add<EditListener>();
     field.onEndEdit.Bind(listener, "Entered");
 
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480)});

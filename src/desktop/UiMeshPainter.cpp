@@ -1,0 +1,68 @@
+#include "desktop/UiMeshPainter.h"
+
+#include "desktop/ShaderSources.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Share of the rectangle's smaller side that a mesh one unit across fills.
+constexpr float fit = 0.8f;
+} // namespace
+
+std::unique_ptr<UiMeshPainter> UiMeshPainter::Create(std::string& error) {
+    std::unique_ptr<UiMeshPainter> painter(new UiMeshPainter());
+    GlProgram& p = painter->program;
+    if (!p.Build(ShaderSources::sceneVertex, ShaderSources::ballFragment, error)) {
+        error = "ui mesh shader: " + error;
+        return nullptr;
+    }
+    painter->mvpLoc = p.Uniform("uMvp");
+    painter->normalMatrixLoc = p.Uniform("uNormalMatrix");
+    painter->viewDirLoc = p.Uniform("uViewDir");
+    painter->colorLoc = p.Uniform("uColor");
+    return painter;
+}
+
+void UiMeshPainter::Draw(const MeshImage& image, const RectTransform::ScreenRect& rect,
+                         Vec2 screen) {
+    if (!image.enabled || !image.mesh || image.color.a <= 0.0f) {
+        return;
+    }
+    const MeshCache::GpuMesh& gpu = meshes.Get(image.mesh);
+    const Vec2 size = rect.max - rect.min;
+    const float side = std::min(size.x, size.y) * fit;
+    if (gpu.indexCount == 0 || side <= 0.0f) {
+        return;
+    }
+    const Vec2 centre = (rect.min + rect.max) * 0.5f;
+    // Window pixels, y up, z into the screen as in the world; the mesh gets its own depth.
+    const glm::mat4 projection =
+        glm::orthoLH_NO(0.0f, screen.x, 0.0f, screen.y, -2.0f * side, 2.0f * side);
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), Vec3(centre, 0.0f)) *
+                            glm::scale(glm::mat4(1.0f), Vec3(side)) *
+                            glm::mat4_cast(QuatFromEuler(image.angles));
+    const glm::mat4 mvp = projection * model;
+    const glm::mat3 normalMatrix = glm::mat3(glm::mat4_cast(QuatFromEuler(image.angles)));
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(std::floor(rect.min.x)), GLint(std::floor(rect.min.y)),
+              GLsizei(std::ceil(size.x)) + 1, GLsizei(std::ceil(size.y)) + 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix3fv(normalMatrixLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform3f(viewDirLoc, 0.0f, 0.0f, 1.0f);
+    glUniform4f(colorLoc, image.color.r, image.color.g, image.color.b, 1.0f);
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
