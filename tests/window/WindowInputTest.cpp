@@ -68,8 +68,14 @@ public:
         static const TextOperation ops[] = {HUEROLL_TEXT_OPERATION(EditListener, Entered)};
         return ops;
     }
-    void Entered(const std::string& text) { entered.push_back(text); }
+    void OnFrame() override { calls.push_back("frame"); }
+    void Entered(const std::string& text) {
+        entered.push_back(text);
+        calls.push_back("entered");
+    }
     std::vector<std::string> entered;
+    // The order of the per-frame steps and the entries.
+    std::vector<std::string> calls;
 };
 
 class WindowInput : public WindowTest {
@@ -284,4 +290,56 @@ TEST_F(WindowInput, TappingOutsideEndsTheEdit) {
     Frame({Typed("42")});
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)});
     EXPECT_EQ(listener.entered, std::vector<std::string>{"42"});
+}
+
+TEST_F(WindowInput, EscapeLeavesTheEditUnsubmittedAndIsNotTheBackKey) {
+    MakeCanvas();
+    SceneObject& canvas = *Objects::FindByName("canvas");
+    InputField& field =
+        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
+    field.text = "old";
+    EditListener& listener = Objects::Create("listener").Add<EditListener>();
+    field.onEndEdit.Bind(listener, "Entered");
+
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    Frame({Typed("12")});
+    EXPECT_EQ(field.text, "old12");
+    EXPECT_FALSE(Frame({Key(SDLK_ESCAPE)}).backPressed);
+    EXPECT_TRUE(listener.entered.empty());
+    EXPECT_EQ(field.text, "old");
+    Frame({Typed("x"), Key(SDLK_RETURN)});
+    EXPECT_EQ(field.text, "old") << "typing after the edit was left";
+    EXPECT_TRUE(listener.entered.empty());
+    EXPECT_TRUE(Frame({Key(SDLK_ESCAPE)}).backPressed) << "with no edit it is the back key again";
+}
+
+TEST_F(WindowInput, TypedTextKeepsToTheLimitWithoutControlCharacters) {
+    MakeCanvas();
+    SceneObject& canvas = *Objects::FindByName("canvas");
+    InputField& field =
+        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
+    field.characterLimit = 5;
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    Frame({Typed("ab\x01\x7f"
+                 "c"),
+           Typed("\xc3\xa9\xe2\x82\xac"), Typed("zz")});
+    EXPECT_EQ(field.text, "abc\xc3\xa9\xe2\x82\xac");
+    Frame({Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE), Typed("d")});
+    EXPECT_EQ(field.text, "abcd");
+}
+
+TEST_F(WindowInput, EndOfEditReachesListenersBeforeThePerFrameSteps) {
+    MakeCanvas();
+    SceneObject& canvas = *Objects::FindByName("canvas");
+    InputField& field =
+        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
+    EditListener& listener = Objects::Create("listener").Add<EditListener>();
+    field.onEndEdit.Bind(listener, "Entered");
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    Frame({Typed("7")});
+    listener.calls.clear();
+    Frame({Key(SDLK_RETURN)});
+    ASSERT_EQ(listener.entered, std::vector<std::string>{"7"});
+    // Raised in the UI-event phase, after the events were read and before the per-frame steps.
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"entered", "frame"}));
 }

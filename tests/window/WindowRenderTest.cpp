@@ -3,6 +3,7 @@
 
 #include "desktop/GlRenderer.h"
 #include "platform/Time.h"
+#include "scenes/SkinMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -405,4 +406,33 @@ TEST_F(WindowRender, ScreenshotIsAPngOfTheWindowTopRowFirst) {
 TEST_F(WindowRender, UnwritableScreenshotPathFails) {
     TestSession session(1);
     EXPECT_EQ(driver->Run(session, "/nonexistent-dir/shot.png"), 1);
+}
+
+TEST_F(WindowRender, MeshImageDrawsItsShapeLitInsideTheRectangle) {
+    SceneObject& canvas = MakeCanvas();
+    // 400 canvas units are 200 pixels; the mesh fills 0.8 of its 300-unit (150-pixel) rectangle.
+    SceneObject& card = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    card.Add<Image>().color = {0, 1, 0, 1};
+    SceneObject& shape = MakeWidget(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    MeshImage& mesh = shape.Add<MeshImage>();
+    // Tall and narrow: 1.0 high, 0.56 across, so up and sideways tell apart.
+    mesh.mesh = SkinMeshes::Of(SkinShape::Capsule);
+    mesh.color = {1, 0, 0, 1};
+    // Drawn after the shape and over its lower half: the quads' state is back.
+    SceneObject& cover = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, 0}, {60, 40});
+    cover.Add<Image>().color = {0, 0, 1, 1};
+
+    const FrameImage image = Render();
+    EXPECT_TRUE(Reddish(image.At(cx, cy + 45))) << image.At(cx, cy + 45);
+    EXPECT_TRUE(Greenish(image.At(cx + 45, cy + 10))) << image.At(cx + 45, cy + 10);
+    EXPECT_TRUE(Greenish(image.At(cx, cy + 70))) << image.At(cx, cy + 70);
+    EXPECT_TRUE(Blueish(image.At(cx, cy - 5))) << image.At(cx, cy - 5);
+    // Lit: the top of the capsule is brighter than its side.
+    EXPECT_GT(int(image.At(cx, cy + 40).r), int(image.At(cx + 30, cy + 10).r));
+
+    // Lying on its side the shape is wide instead.
+    mesh.angles = {0.0f, 0.0f, 90.0f};
+    const FrameImage turned = Render();
+    EXPECT_TRUE(Reddish(turned.At(cx + 45, cy + 10))) << turned.At(cx + 45, cy + 10);
+    EXPECT_TRUE(Greenish(turned.At(cx, cy + 45))) << turned.At(cx, cy + 45);
 }
