@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the screenshots of docs/ under Xvfb: the home screen, a run in progress, the
-# game-over screen, the pause screen, and the local services: the banner, an interstitial,
-# a rewarded video and the leaderboard. Needs a release build (scripts/play.sh makes one).
+# game-over screen, the pause screen, the local services (the banner, an interstitial, a
+# rewarded video and the leaderboard), the skin shop and runs wearing two of the shapes. Needs a
+# release build (scripts/play.sh makes one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -36,3 +37,28 @@ rm -rf "$work/data"
 "$game" --headless --data-dir "$work/data" --seed 4 --autoplay --die-at 9 --frames 3000 \
     >/dev/null 2>&1
 keep=1 shoot leaderboard --seed 4 --script "$work/leaderboard.script" --frames 160
+
+# The shop and the shapes need coins: headless runs bank them in a store of their own first.
+shop=$work/shop
+headless() { "$game" --headless --seed 4 --data-dir "$shop" "$@" >/dev/null 2>&1; }
+wear() {
+    local name=$1
+    shift
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --data-dir "$shop" --seed 4 \
+        --screenshot "docs/$name.png" "$@" >/dev/null 2>&1
+    echo "docs/$name.png"
+}
+code=$(sed -n 's/^promo_code_1 *= *//p' data/hueroll.settings)
+printf '20 click StartGameScript.DisplayText\n30 enter CodeField.SubmitName %s\n' "$code" \
+    >"$work/buy.script"
+printf '40 click SkinChanger.Capsule\n60 click SkinChanger.Cube\n' >>"$work/buy.script"
+echo "20 click StartGameScript.DisplayText" >"$work/open.script"
+printf '20 click StartGameScript.DisplayText\n40 click SkinChanger.Torus\n' >"$work/torus.script"
+
+headless --autoplay --die-at 40 --frames 5000
+headless --script "$work/buy.script" --frames 100
+wear shop --script "$work/open.script" --frames 100
+wear run-cube --autoplay --frames 800
+headless --autoplay --die-at 100 --frames 20000
+headless --script "$work/torus.script" --frames 100
+wear run-torus --autoplay --frames 800
