@@ -6,9 +6,11 @@
 #include "actors/ArrowControl.h"
 #include "actors/ArrowUnit.h"
 #include "actors/PlayerControl.h"
+#include "app/SettingsFile.h"
 #include "engine/MemoryPrefs.h"
 #include "headless/RecordingAudio.h"
 #include "platform/Audio.h"
+#include "platform/BuildSettings.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -135,4 +137,57 @@ TEST_F(GameWindow, AutoplayFrameShowsBallCornerAheadPanesArrowAndScore) {
         }
     }
     EXPECT_GT(changed, 50) << "score text pixels";
+}
+
+TEST_F(GameWindow, PromoCodeTypedIntoTheShopFieldPaysOnce) {
+    const auto loaded = SettingsFile::Load(HUEROLL_DEFAULT_SETTINGS);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    SetBuild(loaded.settings);
+    const std::string& code = loaded.settings.promoCode3;
+    GameSession session(GameSession::Config{});
+    auto frame = [&](std::initializer_list<SDL_Event> events, int frames = 1) {
+        for (SDL_Event e : events) {
+            SDL_PushEvent(&e);
+        }
+        FrameImage image;
+        for (int i = 0; i < frames; ++i) {
+            driver->Step(session, &image);
+        }
+        return image;
+    };
+    // A click at a window pixel given from the bottom left.
+    auto click = [&](Vec2 at, int frames) {
+        const int x = int(at.x);
+        const int y = height - int(at.y);
+        return frame({MouseButton(SDL_MOUSEBUTTONDOWN, x, y), MouseButton(SDL_MOUSEBUTTONUP, x, y)},
+                     frames);
+    };
+    frame({}, 5);
+    const auto shopButton = EngineCore::Get().ControlPosition("StartGameScript.DisplayText");
+    ASSERT_TRUE(shopButton);
+    click(*shopButton, 12);
+    ASSERT_EQ(MainState::GetState(), MainState::State::Waiting);
+
+    SceneObject& fieldObject = *Objects::FindByName("CodeField");
+    InputField& field = *fieldObject.Get<InputField>();
+    const auto rect = fieldObject.Get<RectTransform>()->Layout({float(width), float(height)});
+    const FrameImage before = click((rect.min + rect.max) * 0.5f, 1);
+    const FrameImage typed = frame({Typed(code.c_str())}, 1);
+    EXPECT_EQ(field.text, code);
+    int changed = 0;
+    for (int y = int(rect.min.y) + 4; y < int(rect.max.y) - 4; y += 2) {
+        for (int x = int(rect.min.x) + 4; x < int(rect.max.x) - 4; x += 2) {
+            changed += glm::ivec4(before.At(x, y)) != glm::ivec4(typed.At(x, y));
+        }
+    }
+    EXPECT_GT(changed, 50) << "the typed code shows in the field";
+    EXPECT_EQ(prefs.GetInt("coins"), 0) << "nothing is paid while typing";
+
+    frame({Key(SDLK_RETURN)}, 2);
+    EXPECT_EQ(prefs.GetInt("coins"), 500);
+    EXPECT_EQ(prefs.GetInt("code"), 1);
+    click((rect.min + rect.max) * 0.5f, 1);
+    frame({Key(SDLK_RETURN)}, 2);
+    EXPECT_EQ(prefs.GetInt("coins"), 500) << "a second entry pays nothing";
+    SetBuild(BuildSettings{});
 }
