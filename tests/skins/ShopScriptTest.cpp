@@ -8,24 +8,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
 
-class ShopScriptTest : public ::testing::Test {
+class ShopScriptTest : public GameProcessTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hueroll-shop-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        GameProcessTest::SetUp();
         fs::create_directories(dir);
         const auto loaded = SettingsFile::Load(HUEROLL_SOURCE_DIR "/data/hueroll.settings");
         ASSERT_TRUE(loaded.Ok()) << loaded.error;
         settings = loaded.settings;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::map<std::string, int> Play(const std::string& script, int frames) {
         const fs::path file = dir / "input.script";
@@ -38,7 +33,6 @@ protected:
         return Dump(run.out);
     }
 
-    fs::path dir;
     BuildSettings settings;
 };
 } // namespace

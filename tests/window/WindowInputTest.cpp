@@ -64,6 +64,21 @@ protected:
         driver->Step(session);
         return session.seen.at(0);
     }
+    // A 300 x 60 pixel input field in the middle of the window and a listener of its end of edit.
+    InputField& MakeField() {
+        SceneObject& canvas = MakeCanvas();
+        InputField& field =
+            MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
+        listener = &Objects::Create("listener").Add<EditListener>();
+        field.onEndEdit.Bind(*listener, "Entered");
+        return field;
+    }
+    // A click in the middle of the field.
+    void Focus() {
+        Frame(
+            {MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    }
+    EditListener* listener = nullptr;
 };
 } // namespace
 
@@ -232,67 +247,47 @@ TEST_F(WindowInput, BackgroundHoldsTheLoopAndResumesWithoutATimeJump) {
 }
 
 TEST_F(WindowInput, TypingGoesToTheTappedInputFieldUntilReturn) {
-    MakeCanvas();
-    SceneObject& canvas = *Objects::FindByName("canvas");
-    SceneObject& fieldObject = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120});
-    InputField& field = fieldObject.Add<InputField>();
-    EditListener& listener = Objects::Create("listener").Add<EditListener>();
-    field.onEndEdit.Bind(listener, "Entered");
-
-    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    InputField& field = MakeField();
+    Focus();
     Frame({Typed("ab"), Typed("ç")});
     EXPECT_EQ(field.text, "abç");
     Frame({Key(SDLK_BACKSPACE)});
     EXPECT_EQ(field.text, "ab");
-    EXPECT_TRUE(listener.entered.empty());
+    EXPECT_TRUE(listener->entered.empty());
     Frame({Key(SDLK_RETURN)});
-    ASSERT_EQ(listener.entered, std::vector<std::string>{"ab"});
+    ASSERT_EQ(listener->entered, std::vector<std::string>{"ab"});
     Frame({Typed("zz")});
     EXPECT_EQ(field.text, "ab") << "typing after the edit ended";
 }
 
 TEST_F(WindowInput, TappingOutsideEndsTheEdit) {
-    MakeCanvas();
-    SceneObject& canvas = *Objects::FindByName("canvas");
-    InputField& field =
-        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
-    EditListener& listener = Objects::Create("listener").Add<EditListener>();
-    field.onEndEdit.Bind(listener, "Entered");
-
+    MakeField();
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480)});
     Frame({Typed("42")});
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)});
-    EXPECT_EQ(listener.entered, std::vector<std::string>{"42"});
+    EXPECT_EQ(listener->entered, std::vector<std::string>{"42"});
 }
 
 TEST_F(WindowInput, EscapeLeavesTheEditUnsubmittedAndIsNotTheBackKey) {
-    MakeCanvas();
-    SceneObject& canvas = *Objects::FindByName("canvas");
-    InputField& field =
-        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
+    InputField& field = MakeField();
     field.text = "old";
-    EditListener& listener = Objects::Create("listener").Add<EditListener>();
-    field.onEndEdit.Bind(listener, "Entered");
 
-    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    Focus();
     Frame({Typed("12")});
     EXPECT_EQ(field.text, "old12");
     EXPECT_FALSE(Frame({Key(SDLK_ESCAPE)}).backPressed);
-    EXPECT_TRUE(listener.entered.empty());
+    EXPECT_TRUE(listener->entered.empty());
     EXPECT_EQ(field.text, "old");
     Frame({Typed("x"), Key(SDLK_RETURN)});
     EXPECT_EQ(field.text, "old") << "typing after the edit was left";
-    EXPECT_TRUE(listener.entered.empty());
+    EXPECT_TRUE(listener->entered.empty());
     EXPECT_TRUE(Frame({Key(SDLK_ESCAPE)}).backPressed) << "with no edit it is the back key again";
 }
 
 TEST_F(WindowInput, TypedTextKeepsToTheLimitWithoutControlCharacters) {
-    MakeCanvas();
-    SceneObject& canvas = *Objects::FindByName("canvas");
-    InputField& field =
-        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
+    InputField& field = MakeField();
     field.characterLimit = 5;
-    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    Focus();
     Frame({Typed("ab\x01\x7f"
                  "c"),
            Typed("\xc3\xa9\xe2\x82\xac"), Typed("zz")});
@@ -302,17 +297,12 @@ TEST_F(WindowInput, TypedTextKeepsToTheLimitWithoutControlCharacters) {
 }
 
 TEST_F(WindowInput, EndOfEditReachesListenersBeforeThePerFrameSteps) {
-    MakeCanvas();
-    SceneObject& canvas = *Objects::FindByName("canvas");
-    InputField& field =
-        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}).Add<InputField>();
-    EditListener& listener = Objects::Create("listener").Add<EditListener>();
-    field.onEndEdit.Bind(listener, "Entered");
-    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), MouseButton(SDL_MOUSEBUTTONUP, 270, 480)});
+    MakeField();
+    Focus();
     Frame({Typed("7")});
-    listener.calls.clear();
+    listener->calls.clear();
     Frame({Key(SDLK_RETURN)});
-    ASSERT_EQ(listener.entered, std::vector<std::string>{"7"});
+    ASSERT_EQ(listener->entered, std::vector<std::string>{"7"});
     // Raised in the UI-event phase, after the events were read and before the per-frame steps.
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"entered", "frame"}));
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"entered", "frame"}));
 }
