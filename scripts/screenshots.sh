@@ -57,7 +57,7 @@ printf '20 click StartGameScript.DisplayText\n40 click SkinChanger.Torus\n' >"$w
 
 headless --autoplay --die-at 40 --frames 5000
 headless --script "$work/buy.script" --frames 100
-wear shop --script "$work/open.script" --frames 100
+wear shop --script "$work/open.script" --frames 30
 wear run-cube --autoplay --frames 800
 headless --autoplay --die-at 100 --frames 20000
 headless --script "$work/torus.script" --frames 100

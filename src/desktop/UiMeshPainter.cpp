@@ -42,11 +42,12 @@ void UiMeshPainter::Draw(const MeshImage& image, const RectTransform::ScreenRect
     // Window pixels, y up, z into the screen as in the world; the mesh gets its own depth.
     const glm::mat4 projection =
         glm::orthoLH_NO(0.0f, screen.x, 0.0f, screen.y, -2.0f * side, 2.0f * side);
+    const glm::mat4 rotation =
+        glm::mat4_cast(QuatFromEuler({image.tilt, 0.0f, 0.0f}) * QuatFromEuler(image.angles));
     const glm::mat4 model = glm::translate(glm::mat4(1.0f), Vec3(centre, 0.0f)) *
-                            glm::scale(glm::mat4(1.0f), Vec3(side)) *
-                            glm::mat4_cast(QuatFromEuler(image.angles));
+                            glm::scale(glm::mat4(1.0f), Vec3(side)) * rotation;
     const glm::mat4 mvp = projection * model;
-    const glm::mat3 normalMatrix = glm::mat3(glm::mat4_cast(QuatFromEuler(image.angles)));
+    const glm::mat3 normalMatrix = glm::mat3(rotation);
 
     glEnable(GL_SCISSOR_TEST);
     glScissor(GLint(std::floor(rect.min.x)), GLint(std::floor(rect.min.y)),

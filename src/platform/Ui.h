@@ -106,8 +106,10 @@ class MeshImage : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
     Color color{1.0f};
-    // Euler angles in degrees, as for scene objects.
+    // The shape's own orientation: Euler angles in degrees, as for scene objects.
     Vec3 angles{0.0f};
+    // Then a turn about the screen's horizontal axis, degrees; negative shows the top.
+    float tilt = 0.0f;
     bool enabled = true;
 };
 

@@ -50,7 +50,8 @@ void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, 
     mesh.mesh = SkinMeshes::Of(row.shape);
     mesh.color = i % 2 == 0 ? kBallCoral : kBallTeal;
     // A little from above, each card turned a different way.
-    mesh.angles = Vec3(-32.0f, 25.0f * float(i), 0.0f);
+    mesh.angles = Vec3(0.0f, 30.0f + 40.0f * float(i), 0.0f);
+    mesh.tilt = -28.0f;
     preview.preview = &mesh;
 
     TextWidget(name + "Name", card, kCentre, Vec2(0.0f, -88.0f), Vec2(250.0f, 44.0f), row.name,

@@ -435,4 +435,12 @@ TEST_F(WindowRender, MeshImageDrawsItsShapeLitInsideTheRectangle) {
     const FrameImage turned = Render();
     EXPECT_TRUE(Reddish(turned.At(cx + 45, cy + 10))) << turned.At(cx + 45, cy + 10);
     EXPECT_TRUE(Greenish(turned.At(cx, cy + 45))) << turned.At(cx, cy + 45);
+
+    // Tilted to show its top, the upright shape is a small disc.
+    mesh.angles = Vec3(0.0f);
+    mesh.tilt = -90.0f;
+    const FrameImage tilted = Render();
+    EXPECT_TRUE(Reddish(tilted.At(cx, cy + 25))) << tilted.At(cx, cy + 25);
+    EXPECT_TRUE(Greenish(tilted.At(cx, cy + 45))) << tilted.At(cx, cy + 45);
+    EXPECT_TRUE(Greenish(tilted.At(cx + 45, cy + 10))) << tilted.At(cx + 45, cy + 10);
 }
