@@ -58,6 +58,12 @@ printf '20 click StartGameScript.DisplayText\n40 click SkinChanger.Torus\n' >"$w
 headless --autoplay --die-at 40 --frames 5000
 headless --script "$work/buy.script" --frames 100
 wear shop --script "$work/open.script" --frames 30
+# A shop copy, so that the failed purchase's frame leaves the store for the runs as it was.
+cp -r "$shop" "$work/short"
+printf '20 click StartGameScript.DisplayText\n40 click SkinChanger.Bucky\n' >"$work/short.script"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --data-dir "$work/short" --seed 4 \
+    --script "$work/short.script" --frames 62 --screenshot docs/shop-short.png >/dev/null 2>&1
+echo docs/shop-short.png
 wear run-cube --autoplay --frames 800
 headless --autoplay --die-at 100 --frames 20000
 headless --script "$work/torus.script" --frames 100

@@ -80,11 +80,12 @@ void Balance(SceneObject& panel, SkinChanger& shop) {
     shop.coinsTxt = &balance;
 }
 
+// A pill with a line of text, over the cards.
 SceneObject& Message(const std::string& name, SceneObject& panel, const std::string& text,
-                     Color color) {
-    SceneObject& o =
-        TextWidget(name, panel, kTop, Vec2(0.0f, -815.0f), Vec2(900.0f, 120.0f), text, 84.0f, color)
-            .Owner();
+                     float width, Color fill, Color ink) {
+    SceneObject& o = Widget(name, panel, kTop, Vec2(0.0f, -815.0f), Vec2(width, 130.0f));
+    Pill(o, fill, 130.0f);
+    TextWidget(name + "Text", o, kCentre, Vec2(0.0f), Vec2(width, 110.0f), text, 64.0f, ink);
     Toast(o);
     return o;
 }
@@ -113,7 +114,8 @@ void BuildSkinPanel(SceneObject& home, StartGameScript& script) {
     }
     PromoField(panel);
     // Over the cards, never catching the pointer: the shop stays usable while they play.
-    shop.boughttext = &Message("boughttext", panel, "Bought!", kLeaf);
-    shop.notEnoughTokensText = &Message("notEnoughTokensText", panel, "Not enough coins", kCoral);
+    shop.boughttext = &Message("boughttext", panel, "Bought!", 380.0f, kMint, kSlate);
+    shop.notEnoughTokensText =
+        &Message("notEnoughTokensText", panel, "Not enough coins", 700.0f, kCoral, kCard);
     script.Skin = &panel;
 }

@@ -56,19 +56,20 @@ void Breathe(SceneObject& o) {
     spread.repeating = true;
 }
 
-// A short message: pops up, holds for a second, fades; hidden until played. On unscaled time,
-// so it plays whatever the time scale.
+// A short message: pops up from nothing, holds for a second, shrinks away; hidden until played.
+// Scale carries the widget's children with it. On unscaled time, so it plays whatever the time
+// scale.
 void Toast(SceneObject& o) {
     auto& animation = o.Add<UiAnimation>();
     animation.keys = {
-        {0.0f, Vec3(0.6f, 0.6f, 1.0f), 0.0f},
-        {0.12f, Vec3(1.15f, 1.15f, 1.0f), 1.0f},
+        {0.0f, Vec3(0.0f, 0.0f, 1.0f), 1.0f},
+        {0.15f, Vec3(1.12f, 1.12f, 1.0f), 1.0f},
         {0.3f, Vec3(1.0f), 1.0f},
         {1.2f, Vec3(1.0f), 1.0f},
-        {1.6f, Vec3(1.0f), 0.0f},
+        {1.45f, Vec3(0.0f, 0.0f, 1.0f), 1.0f},
     };
     animation.unscaledTime = true;
-    o.Get<Graphic>()->SetAlpha(0.0f);
+    o.GetTransform().SetLocalScale(Vec3(0.0f, 0.0f, 1.0f));
 }
 
 // A soft flash of the screen edges at full size.

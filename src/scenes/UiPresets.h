@@ -14,7 +14,7 @@ void Wiggle(SceneObject& o, float preDelay, float delay, float angle);
 void PopIn(SceneObject& o, float fromScale);
 // A slow, slight swell and back for as long as the widget shows.
 void Breathe(SceneObject& o);
-// A short message: pops up, holds for a second, fades; hidden until played.
+// A short message: pops up from nothing, holds for a second, shrinks away; hidden until played.
 void Toast(SceneObject& o);
 // A soft flash of the screen edges at full size.
 void FlashAnimation(SceneObject& o);

@@ -52,6 +52,8 @@ protected:
     int32_t Pref(const char* key) { return game->Prefs().GetInt(key); }
     static SkinChanger& Shop() { return *Objects::FindByName("Skin")->Get<SkinChanger>(); }
     static bool Playing(SceneObject* message) { return message->Get<UiAnimation>()->Playing(); }
+    // How large a message stands: 0 is gone, 1 full size.
+    static float Shown(SceneObject* message) { return message->GetTransform().LocalScale().x; }
     static const Mesh* BallMesh() {
         return MainObjControl::Instant()->playerCrt->Owner().Get<MeshFilter>()->mesh.get();
     }
@@ -198,13 +200,14 @@ TEST_F(SkinShopTest, MessagesPlayOverTheCardsWithoutBlockingThem) {
     EXPECT_EQ(Pref("coins"), 120);
     EXPECT_TRUE(Playing(Shop().notEnoughTokensText));
     EXPECT_TRUE(Playing(Shop().boughttext));
-    // Both are seen at full opacity, and gone again a couple of seconds later.
+    // Both are seen at full size, and gone again a couple of seconds later.
     game->StepSeconds(0.2f);
-    EXPECT_FLOAT_EQ(Shop().boughttext->Get<Graphic>()->color.a, 1.0f);
+    EXPECT_NEAR(Shown(Shop().boughttext), 1.0f, 0.12f);
+    EXPECT_NEAR(Shown(Shop().notEnoughTokensText), 1.0f, 0.12f);
     game->StepSeconds(2.0f);
     EXPECT_FALSE(Playing(Shop().boughttext));
-    EXPECT_FLOAT_EQ(Shop().boughttext->Get<Graphic>()->color.a, 0.0f);
-    EXPECT_FLOAT_EQ(Shop().notEnoughTokensText->Get<Graphic>()->color.a, 0.0f);
+    EXPECT_EQ(Shown(Shop().boughttext), 0.0f);
+    EXPECT_EQ(Shown(Shop().notEnoughTokensText), 0.0f);
 }
 
 TEST_F(SkinShopTest, RewardUnlocksSpikeAndSelectsItFromThenOn) {
