@@ -234,7 +234,7 @@ bool PointerOverElement() {
 
 void EngineCore::Impl::DispatchUi() {
     // By index: a listener may create objects.
-    for (size_t i = 0; i < core.objects.size(); ++i) {
+    for (size_t i = 0; InputField::PendingEdits() > 0 && i < core.objects.size(); ++i) {
         auto* field = core.objects[i]->Get<InputField>();
         if (field && field->EndEditPending()) {
             field->RaiseEndEdit();

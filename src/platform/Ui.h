@@ -139,17 +139,25 @@ public:
     TextEvent onEndEdit;
     // Typing stops adding text at this many code points; 0 for no limit.
     size_t characterLimit = 0;
+    ~InputField() override { SetPending(false); }
     // The end-of-edit event is raised in the frame's UI-event phase.
-    void EndEdit() { endEditPending = true; }
+    void EndEdit() { SetPending(true); }
     bool EndEditPending() const { return endEditPending; }
+    // Fields anywhere waiting for that phase: the engine looks for them only when there are any.
+    static int PendingEdits() { return pendingEdits; }
     // Called by the engine in that phase.
     void RaiseEndEdit() {
-        endEditPending = false;
+        SetPending(false);
         onEndEdit.Invoke(text);
     }
 
 private:
+    void SetPending(bool pending) {
+        pendingEdits += int(pending) - int(endEditPending);
+        endEditPending = pending;
+    }
     bool endEditPending = false;
+    static inline int pendingEdits = 0;
 };
 
 // A widget's default animation, played on request: scale and opacity keyframes over time.
