@@ -62,6 +62,11 @@ TEST_F(WindowAllocation, WarmFramesOfSceneAndUiAllocateNothing) {
     InputField& field =
         MakeWidget(canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 100}, {600, 120}).Add<InputField>();
     field.placeholder = "code";
+    // A shop card's shape, turning.
+    MeshImage& preview =
+        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {200, 200}).Add<MeshImage>();
+    preview.mesh = Cube(true);
+    preview.tilt = -30.0f;
 
     TestSession session(1000);
     session.seen.reserve(1000);
@@ -71,6 +76,7 @@ TEST_F(WindowAllocation, WarmFramesOfSceneAndUiAllocateNothing) {
     }
     const long before = allocations.load();
     for (int i = 0; i < 30; ++i) {
+        preview.angles.y += 3.0f;
         driver->Step(session);
     }
     EXPECT_EQ(allocations.load() - before, 0);
