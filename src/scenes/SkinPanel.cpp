@@ -26,7 +26,7 @@ Vec2 CardPosition(int i, int count) {
     const int row = i / 3;
     const int inRow = std::min(3, count - row * 3);
     const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 295.0f;
-    return {x, -470.0f - 345.0f * float(row)};
+    return {x, -455.0f - 335.0f * float(row)};
 }
 
 void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, int i, int count) {
@@ -72,9 +72,9 @@ void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, 
 }
 
 void Balance(SceneObject& panel, SkinChanger& shop) {
-    SceneObject& coin = Widget("SkinCoinIcon", panel, kTop, Vec2(-70.0f, -225.0f), Vec2(70.0f));
+    SceneObject& coin = Widget("SkinCoinIcon", panel, kTop, Vec2(-70.0f, -215.0f), Vec2(70.0f));
     Picture(coin, "icon_coin", kGold);
-    Text& balance = TextWidget("coinsTxt", panel, kTop, Vec2(90.0f, -225.0f), Vec2(260.0f, 80.0f),
+    Text& balance = TextWidget("coinsTxt", panel, kTop, Vec2(90.0f, -215.0f), Vec2(260.0f, 80.0f),
                                ": 0", 64.0f, kSlate);
     balance.align = TextAlign::Left;
     shop.coinsTxt = &balance;
@@ -83,7 +83,7 @@ void Balance(SceneObject& panel, SkinChanger& shop) {
 // A pill with a line of text, over the cards.
 SceneObject& Message(const std::string& name, SceneObject& panel, const std::string& text,
                      float width, Color fill, Color ink) {
-    SceneObject& o = Widget(name, panel, kTop, Vec2(0.0f, -815.0f), Vec2(width, 130.0f));
+    SceneObject& o = Widget(name, panel, kTop, Vec2(0.0f, -790.0f), Vec2(width, 130.0f));
     Pill(o, fill, 130.0f);
     TextWidget(name + "Text", o, kCentre, Vec2(0.0f), Vec2(width, 110.0f), text, 64.0f, ink);
     Toast(o);
@@ -91,7 +91,7 @@ SceneObject& Message(const std::string& name, SceneObject& panel, const std::str
 }
 
 void PromoField(SceneObject& panel) {
-    SceneObject& o = Widget("CodeField", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(700.0f, 120.0f));
+    SceneObject& o = Widget("CodeField", panel, kBottom, Vec2(0.0f, 110.0f), Vec2(700.0f, 120.0f));
     auto& back = o.Add<Image>();
     back.color = kCardPlain;
     back.cornerRadius = 60.0f;
@@ -104,7 +104,8 @@ void PromoField(SceneObject& panel) {
 } // namespace
 
 void BuildSkinPanel(SceneObject& home, StartGameScript& script) {
-    SceneObject& panel = Panel("Skin", home, Vec2(0.0f, 40.0f), Vec2(960.0f, 1560.0f), "SKINS",
+    // Clear of the coin video at the top right and of the banner at the bottom.
+    SceneObject& panel = Panel("Skin", home, Vec2(0.0f, -10.0f), Vec2(960.0f, 1520.0f), "SKINS",
                                script, "CloseSkins");
     auto& shop = panel.Add<SkinChanger>();
     Balance(panel, shop);

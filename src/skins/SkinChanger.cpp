@@ -109,7 +109,7 @@ void SkinChanger::PlayAnimation(SceneObject* host) {
 void SkinChanger::ShowRewardedAd() {
     const char* flag = RowOf(SkinShape::Spike).flag;
     if (rewardedAd != nullptr && rewardedAd->IsLoaded() && Prefs().GetInt(flag) == 0) {
-        rewardedAd->Show();
+        rewardedAd->Show(*this);
     } else if (Prefs().GetInt(flag) == 1) {
         Spike();
     }
@@ -121,8 +121,12 @@ void SkinChanger::RequestRewardedAd() {
     rewardedAd->Load(request, rewardedAdID);
 }
 
-// The reward's type and amount do not matter.
-void SkinChanger::HandleRewardBasedVideoRewardeds(const Reward& /*args*/) {
+// Acts only on a video this shop showed: the shared video rewards every subscriber. The
+// reward's type and amount do not matter.
+void SkinChanger::HandleRewardBasedVideoRewardeds(const Reward& args) {
+    if (!args.ShownBy(*this)) {
+        return;
+    }
     Log::Write("You have been rewarded");
     Prefs().SetInt(RowOf(SkinShape::Spike).flag, 1);
     Spike();

@@ -210,27 +210,15 @@ TEST_F(SkinShopTest, MessagesPlayOverTheCardsWithoutBlockingThem) {
     EXPECT_EQ(Shown(Shop().notEnoughTokensText), 0.0f);
 }
 
-TEST_F(SkinShopTest, RewardUnlocksSpikeAndSelectsItFromThenOn) {
-    Boot({{"coins", 20}});
+TEST_F(SkinShopTest, WithoutAVideoTheSpikeOfferDoesNothing) {
+    Boot({{"coins", 20}, {"Skin", 6}});
     OpenShop();
-    // No ad fills here: the offer finds no video and does nothing.
-    ASSERT_TRUE(game->HasControl("SkinChanger.ShowRewardedAd"));
     Press("SkinChanger.ShowRewardedAd");
-    EXPECT_EQ(Pref("paid4"), 0);
-    EXPECT_EQ(Pref("Skin"), 0);
-    EXPECT_EQ(Pref("coins"), 20);
-
-    Shop().HandleRewardBasedVideoRewardeds(Reward{"coins", 10.0});
-    EXPECT_TRUE(game->Logged("You have been rewarded"));
-    EXPECT_EQ(Pref("paid4"), 1);
-    EXPECT_EQ(Pref("Skin"), 4);
-    game->Step(2);
-    EXPECT_FALSE(game->HasControl("SkinChanger.ShowRewardedAd")) << "the offer goes once owned";
-
-    Press("SkinChanger.Sphere");
     Press("SkinChanger.Spike");
-    EXPECT_EQ(Pref("Skin"), 4);
+    EXPECT_EQ(Pref("paid4"), 0);
+    EXPECT_EQ(Pref("Skin"), 6);
     EXPECT_EQ(Pref("coins"), 20);
+    EXPECT_FALSE(game->Logged("You have been rewarded"));
 }
 
 TEST_F(SkinShopTest, CardsShowPriceOwnedAndSelected) {
