@@ -10,6 +10,7 @@
 #include "skins/SkinPreview.h"
 #include "skins/SkinTable.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace kit;
@@ -42,8 +43,6 @@ void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, 
     preview.card = &back;
     preview.plainCard = kCardPlain;
     preview.selectedCard = kMint;
-    preview.plainInk = kSlate;
-    preview.selectedInk = kSlate;
 
     SceneObject& shape = Widget(name + "Shape", card, kCentre, Vec2(0.0f, 45.0f), Vec2(210.0f));
     auto& mesh = shape.Add<MeshImage>();

@@ -25,7 +25,6 @@ void SkinPreview::OnFrame() {
     if (state->text != label) {
         state->text = label;
     }
-    state->color = selected ? selectedInk : plainInk;
     if (auto* rect = state->Owner().Get<RectTransform>()) {
         rect->anchoredPosition.x = priced ? priceShift : 0.0f;
     }

@@ -25,6 +25,4 @@ public:
     float turnSpeed = 40.0f;
     Color plainCard{1.0f};
     Color selectedCard{1.0f};
-    Color plainInk{0.0f, 0.0f, 0.0f, 1.0f};
-    Color selectedInk{0.0f, 0.0f, 0.0f, 1.0f};
 };
