@@ -22,3 +22,10 @@ done
 
 echo "== fuzz"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+# The web target: Debian's emscripten with libraries from Debian's sources (built once into a
+# cache outside the tree), driven in headless Chromium.
+echo "== web build"
+bash scripts/web-build.sh
+echo "== web tests"
+node tests/web/web_test.mjs build/web

@@ -81,6 +81,15 @@ function hookPage() {
   window.addEventListener("pageshow", () => {
     if (document.visibilityState !== "hidden") Module._hueroll_set_hidden(0);
   });
+  // Sound may start only from a gesture that gives the page user activation: the end of a touch
+  // or a click, never touchstart (which is all SDL listens to), so the page resumes it too.
+  const resumeSound = () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === "suspended") context.resume();
+  };
+  for (const type of ["touchend", "pointerup", "mouseup", "keydown"]) {
+    document.addEventListener(type, resumeSound, true);
+  }
   // The back gesture or button leaves an entry of ours: it becomes the game's back key, and the
   // entry is put back for the next one.
   history.pushState({ hueroll: true }, "");

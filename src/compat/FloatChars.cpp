@@ -1,3 +1,7 @@
+// <charconv> first: on the web build it is compat/charconv, which includes FloatChars.h itself
+// once the toolchain's own <charconv> has declared the result types.
+#include <charconv>
+
 #include "compat/FloatChars.h"
 
 #include <cerrno>
@@ -6,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 bool IsDigit(char c) {
@@ -27,10 +32,26 @@ const char* ScanNumber(const char* first, const char* last, std::chars_format fm
     if (p != last && *p == '-') {
         ++p;
     }
-    for (const char* word : {"infinity", "inf", "nan"}) {
+    for (const char* word : {"infinity", "inf"}) {
         if (StartsWithNoCase(p, last, word)) {
             return p + std::char_traits<char>::length(word);
         }
+    }
+    if (StartsWithNoCase(p, last, "nan")) {
+        p += 3;
+        // "nan(chars)": letters, digits and '_' between the parentheses.
+        const char* q = p;
+        if (q != last && *q == '(') {
+            ++q;
+            while (q != last &&
+                   (IsDigit(*q) || *q == '_' || ((*q | 0x20) >= 'a' && (*q | 0x20) <= 'z'))) {
+                ++q;
+            }
+            if (q != last && *q == ')') {
+                return q + 1;
+            }
+        }
+        return p;
     }
     const char* digitsStart = p;
     while (p != last && IsDigit(*p)) {
@@ -65,23 +86,47 @@ const char* ScanNumber(const char* first, const char* last, std::chars_format fm
 }
 
 template <typename T>
-std::from_chars_result FromChars(const char* first, const char* last, T& value,
-                                 std::chars_format fmt) {
+std::from_chars_result FromCharsAs(const char* first, const char* last, T& value,
+                                   std::chars_format fmt) {
     const char* end = ScanNumber(first, last, fmt);
     if (end == first) {
         return {first, std::errc::invalid_argument};
     }
     // strtod needs a terminated string; the scanned prefix is all it gets.
     const std::string text(first, end);
+    const bool special = text.find_first_of("iInN") != std::string::npos;
+    // Scientific alone asks for an exponent.
+    if (fmt == std::chars_format::scientific && !special &&
+        text.find_first_of("eE") == std::string::npos) {
+        return {first, std::errc::invalid_argument};
+    }
     errno = 0;
-    const double parsed = std::strtod(text.c_str(), nullptr);
-    const T converted = static_cast<T>(parsed);
-    if (errno == ERANGE || (std::isinf(converted) && !std::isinf(parsed)) ||
-        (std::isinf(parsed) && text.find_first_of("iI") == std::string::npos)) {
+    T parsed{};
+    if constexpr (std::is_same_v<T, float>) {
+        parsed = std::strtof(text.c_str(), nullptr);
+    } else {
+        parsed = std::strtod(text.c_str(), nullptr);
+    }
+    // Too large, or so small that it rounds to zero: the value is left as it was. A subnormal
+    // result is a value like any other, though strtod flags it too.
+    if (errno == ERANGE && (parsed == T(0) || std::isinf(parsed))) {
         return {end, std::errc::result_out_of_range};
     }
-    value = converted;
+    value = parsed;
     return {end, std::errc{}};
+}
+
+} // namespace
+
+namespace compat {
+std::from_chars_result FromChars(const char* first, const char* last, double& value,
+                                 std::chars_format fmt) {
+    return FromCharsAs(first, last, value, fmt);
+}
+
+std::from_chars_result FromChars(const char* first, const char* last, float& value,
+                                 std::chars_format fmt) {
+    return FromCharsAs(first, last, value, fmt);
 }
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format fmt,
@@ -97,22 +142,4 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
     std::char_traits<char>::copy(first, buffer, size_t(length));
     return {first + length, std::errc{}};
 }
-} // namespace
-
-namespace std {
-from_chars_result from_chars(const char* first, const char* last, float& value, chars_format fmt) {
-    return FromChars(first, last, value, fmt);
-}
-
-from_chars_result from_chars(const char* first, const char* last, double& value, chars_format fmt) {
-    return FromChars(first, last, value, fmt);
-}
-
-to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision) {
-    return ToChars(first, last, value, fmt, precision);
-}
-
-to_chars_result to_chars(char* first, char* last, float value, chars_format fmt, int precision) {
-    return ToChars(first, last, double(value), fmt, precision);
-}
-} // namespace std
+} // namespace compat

@@ -11,12 +11,9 @@ foreach(archive SDL2_mixer SDL2_ttf freetype SDL2)
     list(APPEND web_archives ${path})
 endforeach()
 
-# What clang 14 and libc++ 13 lack, ahead of the system headers.
-add_library(hueroll_compat STATIC ${CMAKE_SOURCE_DIR}/src/compat/FloatChars.cpp)
-target_include_directories(hueroll_compat BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/compat)
-target_include_directories(hueroll_compat PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(hueroll_compat PRIVATE ${HUEROLL_WARNINGS})
-target_link_libraries(hueroll_engine PUBLIC hueroll_compat)
+# What clang 14 and libc++ 13 lack (src/compat, compiled into the engine), ahead of the
+# system headers: <coroutine> and <charconv> there stand in for the toolchain's.
+target_include_directories(hueroll_engine BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/compat)
 
 # Clang asks to drop captures of constants that GCC needs captured; both are right.
 list(APPEND HUEROLL_WARNINGS -Wno-unused-lambda-capture)
