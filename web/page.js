@@ -72,6 +72,7 @@ async function fetchWithProgress(file) {
 }
 
 function hookPage() {
+  performance.mark("hueroll-runtime-ready");
   window.addEventListener("resize", layOut);
   window.addEventListener("orientationchange", layOut);
   document.addEventListener("visibilitychange", () => {
@@ -101,22 +102,35 @@ function hookPage() {
 
 async function start() {
   layOut();
-  if (!document.createElement("canvas").getContext("webgl2")) {
+  // The downloads start first: the WebGL check may take a while on a cold graphics process.
+  const downloads = Promise.all(["hueroll.wasm", "hueroll.data"].map(fetchWithProgress));
+  downloads.catch(() => {});
+  const hasWebGl2 = !!document.createElement("canvas").getContext("webgl2");
+  performance.mark("hueroll-webgl-checked");
+  if (!hasWebGl2) {
     showMessage("Hueroll needs WebGL 2, which this browser does not offer. " +
                 "Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.");
     return;
   }
+  let wasm, data;
+  try {
+    [wasm, data] = await downloads;
+  } catch (e) {
+    showMessage("Hueroll could not be downloaded (" + e.message + "). Check the connection and reload.");
+    return;
+  }
+  performance.mark("hueroll-downloaded");
+  statusLine.textContent = "Starting";
   window.Module = {
     canvas,
     arguments: gameArguments(),
+    wasmBinary: wasm,
+    // The packed files, already here: the loader takes them instead of fetching again.
+    getPreloadedPackage: () => data.buffer,
+    preRun: [hookPage],
     print: (text) => console.log(text),
     // The game's log lines: information, not failures.
     printErr: (text) => console.warn(text),
-    // The data file's download reports "...(loaded/total)".
-    setStatus: (text) => {
-      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
-      if (m) reportProgress("hueroll.data", Number(m[1]), Number(m[2]));
-    },
     huerollStarted: (code) => {
       if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
     },
@@ -126,14 +140,6 @@ async function start() {
     },
     huerollStats: () => Module.UTF8ToString(Module._hueroll_stats()),
   };
-  try {
-    Module.wasmBinary = await fetchWithProgress("hueroll.wasm");
-  } catch (e) {
-    showMessage("Hueroll could not be downloaded (" + e.message + "). Check the connection and reload.");
-    return;
-  }
-  statusLine.textContent = "Starting";
-  Module.preRun = [hookPage];
   const script = document.createElement("script");
   script.src = "hueroll.js";
   document.body.appendChild(script);

@@ -64,7 +64,10 @@ target_link_options(hueroll PRIVATE ${web_link_options})
 set_target_properties(hueroll PROPERTIES SUFFIX ".js")
 
 # The page, manifest, icons and service worker beside the build's output.
-file(GLOB web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(TARGET hueroll POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web $<TARGET_FILE_DIR:hueroll>
+file(GLOB_RECURSE web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+    DEPENDS ${web_page}
     COMMENT "Copying the page")
+add_custom_target(hueroll_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)

@@ -96,8 +96,17 @@ export class Browser {
 
   async close() {
     const exited = new Promise((resolve) => this.child.once("exit", resolve));
-    if (this.child.exitCode === null) this.child.kill("SIGKILL");
-    await exited;
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    if (this.child.exitCode === null) {
+      // Asked first, so that its helper processes are done with the profile; killed if slow.
+      this.send("Browser.close", {}, null).catch(() => {});
+      const timer = setTimeout(() => this.child.kill("SIGKILL"), 5000);
+      await exited;
+      clearTimeout(timer);
+    }
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (e) {
+      console.warn(`left the profile ${this.profile}: ${e.message}`);
+    }
   }
 }
