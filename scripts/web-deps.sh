@@ -7,27 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten libglm-dev binaryen nodejs node-acorn chromium fonttools fonts-dejavu-core dpkg-dev xz-utils)
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "missing packages; run as root:" >&2
-        echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The toolchain, the browser for the tests, and what fetches, unpacks and cuts the sources.
+bash scripts/install-deps.sh emscripten binaryen nodejs node-acorn libglm-dev chromium fonttools \
+    fonts-dejavu-core dpkg-dev xz-utils
 
 deps=${HUEROLL_WEB_DEPS:-$HOME/.cache/hueroll-web}
 prefix=$deps/prefix
-stamp=$prefix/.complete-2
+stamp=$prefix/.complete
 if [ -f "$stamp" ]; then
     exit 0
 fi
@@ -61,9 +47,13 @@ apt_opts=(
 
 src_dir=$deps/src
 mkdir -p "$src_dir"
+source_of() {
+    find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -n 1
+}
 fetch_source() {
     local package=$1
-    if compgen -G "$src_dir/$package-*/" >/dev/null || compgen -G "$src_dir/$package*/" >/dev/null; then
+    # Unpacked as <package>-<version>/ (libsdl2-2.26.5+dfsg, not libsdl2-mixer-...).
+    if [ -n "$(source_of "$package")" ]; then
         return
     fi
     # The archive is outside our control: a few tries with a pause between them.
@@ -86,9 +76,6 @@ done
 for p in libsdl2 libsdl2-mixer libsdl2-ttf freetype; do
     fetch_source "$p"
 done
-source_of() {
-    find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$1" | sort | tail -n 1
-}
 
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
@@ -105,17 +92,17 @@ build() {
         { tail -n 40 "$deps/build-$name.log"; return 1; }
 }
 
-build sdl2 "$(source_of 'libsdl2-2*')" \
+build sdl2 "$(source_of libsdl2)" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-build freetype "$(source_of 'freetype-*')" \
+build freetype "$(source_of freetype)" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON
 # SDL2_DIR by path: a plain find_package(SDL2) takes emscripten's own stub config first.
-build sdl2-mixer "$(source_of 'libsdl2-mixer-*')" \
+build sdl2-mixer "$(source_of libsdl2-mixer)" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-build sdl2-ttf "$(source_of 'libsdl2-ttf-*')" \
+build sdl2-ttf "$(source_of libsdl2-ttf)" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
     -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
