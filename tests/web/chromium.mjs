@@ -92,6 +92,7 @@ export class Browser {
     const { sessionId } = await this.send("Target.attachToTarget",
                                           { targetId: page.targetId, flatten: true }, null);
     this.sessionId = sessionId;
+    this.targetId = page.targetId;
   }
 
   async close() {

@@ -259,6 +259,62 @@ async function main() {
              "the home screen's title is still there");
     });
 
+    await check("the back gesture and Escape are the game's back key", async () => {
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      await page.evaluate("history.back(); 0");
+      await page.until("the pause screen", "Module.huerollStats()", (t) => t.includes("state: Pause"), 10);
+      // Still on the page: the entry the gesture took was put back.
+      expect((await page.evaluate("location.pathname")).endsWith("index.html"), "left the page");
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      for (const type of ["rawKeyDown", "keyUp"]) {
+        await page.browser.send("Input.dispatchKeyEvent",
+                                { type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+      }
+      await page.until("the pause screen", "Module.huerollStats()", (t) => t.includes("state: Pause"), 10);
+    });
+
+    await check("links open in a new tab", async () => {
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => t.includes("StartGameScript.PrivacyPolicy"));
+      const opened = new Promise((resolve) => page.browser.on(({ method, params }) => {
+        const info = params?.targetInfo;
+        // Created blank, then given its address.
+        if ((method === "Target.targetCreated" || method === "Target.targetInfoChanged") &&
+            info.type === "page" && info.targetId !== page.browser.targetId && info.url) {
+          resolve(info);
+        }
+      }));
+      await page.browser.send("Target.setDiscoverTargets", { discover: true }, null);
+      const button = await page.controlAt("StartGameScript.PrivacyPolicy");
+      await page.touch(button.x, button.y);
+      const tab = await Promise.race([opened, sleep(10000).then(() => null)]);
+      expect(tab, "no new tab");
+      expect(/privacy/.test(tab.url), `the new tab shows ${tab.url}`);
+      expect((await page.evaluate("location.pathname")).endsWith("index.html"), "the game's tab navigated away");
+      await page.browser.send("Target.closeTarget", { targetId: tab.targetId }, null);
+    });
+
+    await check("the canvas follows a rotation at the device's pixel ratio", async () => {
+      await page.browser.send("Emulation.setDeviceMetricsOverride",
+                              { width: kHeight, height: kWidth, deviceScaleFactor: 2, mobile: true });
+      // Landscape: the widest portrait rectangle, the whole height, centred; pixels at ratio 2.
+      const want = { w: Math.floor(kWidth * 9 / 16), h: kWidth };
+      const size = await page.until("the canvas to follow", `(() => { const c = document.getElementById("canvas");
+          const r = c.getBoundingClientRect(); return [r.width, r.height, r.left, c.width, c.height]; })()`,
+        ([w, h, , bw, bh]) => w === want.w && h === want.h && bw === want.w * 2 && bh === want.h * 2, 10);
+      expect(Math.abs(size[2] - (kHeight - want.w) / 2) <= 1, `not centred: left ${size[2]}`);
+      await page.browser.send("Emulation.setDeviceMetricsOverride",
+                              { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true });
+      await page.until("the canvas to follow back", `(() => { const c = document.getElementById("canvas");
+          return [c.width, c.height]; })()`, ([w, h]) => w === kWidth && h === kHeight, 10);
+    });
+
     await check("the score rises under the autoplay bot", async () => {
       await page.open("?autoplay&seed=7");
       const start = await page.evaluate("[performance.now(), Module.huerollStats()]");
@@ -338,6 +394,31 @@ async function main() {
       }
       expect(lowered.length === 0, lowered.join("; "));
       expect((previous.played ?? 0) >= 3, `only ${previous.played} runs played in all`);
+    });
+
+    await check("once loaded, the page starts offline", async () => {
+      // A server of its own, so that it can go away.
+      const own = await serve(buildDir);
+      const ownOrigin = `http://127.0.0.1:${own.address().port}`;
+      const offlinePage = page.origin;
+      page.origin = ownOrigin;
+      try {
+        await page.open("?offline-check");
+        await page.until("the service worker", "navigator.serviceWorker.ready.then(() => true)", (v) => v === true, 30);
+        // Everything it keeps is in its cache before the network goes.
+        await page.until("the kept files", `caches.open("hueroll-v1").then((c) => c.keys()).then((k) => k.length)`,
+                         (n) => n >= 10, 30);
+        own.closeAllConnections();
+        await new Promise((resolve) => own.close(resolve));
+        await page.open("", { reload: true });
+        const stats = await page.until("the home screen offline", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+        expect(stats.includes("state: Home"), "not on the home screen");
+      } finally {
+        page.origin = offlinePage;
+        own.close();
+      }
+      // The failed fetches of the unreachable server are the point of this check, not errors.
+      page.errors = page.errors.filter((e) => !e.includes(ownOrigin) && !e.includes("ERR_CONNECTION_REFUSED"));
     });
 
     await check("the console shows no error", async () => {
