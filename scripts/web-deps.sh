@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web target links (SDL2, SDL2_mixer, SDL2_ttf, FreeType) from
+# Builds the libraries the web target links (SDL2, SDL2_mixer, SDL2_ttf, FreeType, SQLite) from
 # Debian's own source packages with Debian's emscripten, and the font subsets the page packs.
 # Emscripten's ports download from the internet; these come from the archives apt already uses.
 # Everything lands in one cache folder outside the build tree, reused when it is complete.
@@ -9,11 +9,12 @@ cd "$(dirname "$0")/.."
 
 # The toolchain, the browser for the tests, and what fetches, unpacks and cuts the sources.
 bash scripts/install-deps.sh emscripten binaryen nodejs node-acorn libglm-dev chromium fonttools \
-    fonts-dejavu-core dpkg-dev xz-utils
+    fonts-dejavu-core dpkg-dev xz-utils tcl
 
 deps=${HUEROLL_WEB_DEPS:-$HOME/.cache/hueroll-web}
 prefix=$deps/prefix
-stamp=$prefix/.complete
+# Named after what it holds: a build of another set of libraries has another stamp.
+stamp=$prefix/.complete-sdl2-mixer-ttf-freetype-sqlite3
 if [ -f "$stamp" ]; then
     exit 0
 fi
@@ -73,7 +74,7 @@ for attempt in 1 2 3; do
     echo "apt-get update (deb-src) failed (try $attempt)" >&2
     sleep $((attempt * 5))
 done
-for p in libsdl2 libsdl2-mixer libsdl2-ttf freetype; do
+for p in libsdl2 libsdl2-mixer libsdl2-ttf freetype sqlite3; do
     fetch_source "$p"
 done
 
@@ -106,6 +107,25 @@ build sdl2-ttf "$(source_of libsdl2-ttf)" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
     -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+
+# SQLite for the local services' store: its amalgamation (made by the source's own tcl script
+# with the host's compiler), compiled with what the store does not use left out.
+echo "== web deps: sqlite3"
+sqlite_src=$(source_of sqlite3)
+sqlite_build=$deps/build/sqlite3
+mkdir -p "$sqlite_build" "$prefix/lib" "$prefix/include"
+(cd "$sqlite_build" && "$sqlite_src/configure" --disable-tcl >"$deps/build-sqlite3.log" 2>&1 &&
+    make sqlite3.c >>"$deps/build-sqlite3.log" 2>&1) ||
+    { tail -n 40 "$deps/build-sqlite3.log"; exit 1; }
+emcc -Os -c "$sqlite_build/sqlite3.c" -o "$sqlite_build/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_AUTHORIZATION \
+    -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_UTF16 \
+    -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_JSON -DSQLITE_DQS=0 \
+    -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_WAL
+rm -f "$prefix/lib/libsqlite3.a"
+emar rcs "$prefix/lib/libsqlite3.a" "$sqlite_build/sqlite3.o"
+cp "$sqlite_build/sqlite3.h" "$prefix/include/"
 
 # GLM is header-only: the web build reads Debian's copy, as system headers (no warnings).
 mkdir -p "$prefix/system"

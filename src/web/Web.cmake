@@ -3,7 +3,7 @@
 # -lSDL2 or -lfreetype on an emcc line would quietly pick emscripten's downloading ports.
 set(HUEROLL_WEB_DEPS "$ENV{HOME}/.cache/hueroll-web/prefix" CACHE PATH
     "Install prefix of scripts/web-deps.sh")
-foreach(archive SDL2_mixer SDL2_ttf freetype SDL2)
+foreach(archive SDL2_mixer SDL2_ttf freetype SDL2 sqlite3)
     set(path ${HUEROLL_WEB_DEPS}/lib/lib${archive}.a)
     if(NOT EXISTS ${path})
         message(FATAL_ERROR "${path} is missing: run scripts/web-deps.sh")
@@ -28,16 +28,18 @@ function(hueroll_web_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-hueroll_web_library(hueroll_web_store SOURCES store/WebPrefs.cpp DEPS hueroll_engine)
+hueroll_web_library(hueroll_web_store SOURCES store/WebPrefs.cpp store/ServiceStore.cpp
+                    DEPS hueroll_engine)
 file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)
 hueroll_web_library(hueroll_web_session SOURCES ${session_sources} headless/RecordingAudio.cpp
                     app/SettingsFile.cpp app/CommandLine.cpp
                     DEPS hueroll_game hueroll_web_store)
-# The desktop backends the page shares; the window driver (which paces by sleeping) stays out.
+# The desktop backends the page shares; the window driver (which paces by sleeping), its
+# screenshots and the desktop's notifier stay out.
 file(GLOB desktop_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
-list(FILTER desktop_sources EXCLUDE REGEX "desktop/(WindowDriver|FrameImage)\\.cpp$")
+list(FILTER desktop_sources EXCLUDE REGEX "desktop/(WindowDriver|FrameImage|DesktopNotifier)\\.cpp$")
 hueroll_web_library(hueroll_web_backends SOURCES ${desktop_sources} DEPS hueroll_web_session)
 hueroll_web_library(hueroll_web_app
     SOURCES web/WebDriver.cpp web/WebApp.cpp web/LocalStorage.cpp

@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "desktop/MixerAudio.h"
 #include "headless/RecordingAudio.h"
+#include "local_services/LocalServices.h"
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"
 #include "platform/Log.h"
@@ -20,8 +21,9 @@ namespace {
 // Packed with the build at this path of the page's file system.
 constexpr const char* kSettingsPath = "/data/hueroll.settings";
 
-GameSession::Config SessionConfig(const Options& options) {
+GameSession::Config SessionConfig(const Options& options, LocalServices& services) {
     GameSession::Config config;
+    config.services = &services;
     config.frames = options.frames;
     if (options.autoplay) {
         config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
@@ -52,7 +54,11 @@ int WebApp::Start() {
     storage = std::make_unique<LocalStorage>();
     prefs = std::make_unique<WebPrefs>(*storage);
     SetPrefs(prefs.get());
-    session = std::make_unique<GameSession>(SessionConfig(options));
+    // The services' leaderboard and reminders stay in memory: the page has no file to keep them
+    // in. Due reminders are logged.
+    services = std::make_unique<LocalServices>(
+        LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
+    session = std::make_unique<GameSession>(SessionConfig(options, *services));
     RegisterGameScenes();
     EngineCore::Get().Boot();
     silent = std::make_unique<RecordingAudio>();

@@ -7,6 +7,7 @@
 #include <string>
 
 class GameSession;
+class LocalServices;
 class LocalStorage;
 class MixerAudio;
 class RecordingAudio;
@@ -29,6 +30,7 @@ private:
     Options options;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<WebPrefs> prefs;
+    std::unique_ptr<LocalServices> services;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<RecordingAudio> silent;
     std::unique_ptr<WebDriver> driver;

@@ -191,11 +191,11 @@ function regionDiffers(a, b, box) {
 }
 
 // A fixed sequence of "random" moments, so that every run tries the same ones.
-function* moments(seed, count, maxMs) {
+function* moments(seed, count, limit) {
   let state = seed;
   for (let i = 0; i < count; ++i) {
     state = (state * 1103515245 + 12345) % 2147483648;
-    yield state % maxMs;
+    yield state % limit;
   }
 }
 
@@ -380,8 +380,10 @@ async function main() {
       await page.open("?autoplay&die-at=0&runs=1000&seed=3");
       let lowered = [];
       let previous = await page.storedPrefs();
-      for (const ms of moments(20261223, 20, 6000)) {
-        await sleep(ms);
+      // Moments counted in the game's frames, so that a slow machine reaches the same ones.
+      for (const frame of moments(20261223, 20, 360)) {
+        await page.until(`frame ${frame}`, "Module.huerollStats()",
+                         (t) => Number(/frames: (\d+)/.exec(t)[1]) >= frame, 60);
         const saved = await page.storedPrefs();
         await page.open("?autoplay&die-at=0&runs=1000&seed=3", { reload: true });
         const loaded = await page.prefs();
@@ -394,6 +396,7 @@ async function main() {
       }
       expect(lowered.length === 0, lowered.join("; "));
       expect((previous.played ?? 0) >= 3, `only ${previous.played} runs played in all`);
+      figures["runs played over the reloads"] = previous.played;
     });
 
     await check("once loaded, the page starts offline", async () => {
