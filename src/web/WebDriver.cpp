@@ -127,12 +127,26 @@ void WebDriver::SetHidden(bool nowHidden) {
 }
 
 void WebDriver::Frame() {
-    if (session->Done() || App::QuitRequested()) {
+    if (session->Done()) {
         emscripten_cancel_main_loop();
         if (onBackground) {
             onBackground();
         }
         return;
+    }
+    if (App::QuitRequested()) {
+        // A page cannot close itself: quitting goes back past the page's own history entry,
+        // which leaves it where there is somewhere to go back to, and plays on where not.
+        App::ResetQuit();
+        if (onBackground) {
+            onBackground();
+        }
+        // clang-format off
+        EM_ASM({ history.go(-2); });
+        // clang-format on
+        if (onForeground) {
+            onForeground();
+        }
     }
     FitCanvas();
     const double start = emscripten_get_now();
