@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, runs
 # every test of both, the real-window tests under Xvfb included, then runs each fuzz target
-# for a bounded time (FUZZ_SECONDS, default 60).
+# for a bounded time (FUZZ_SECONDS, default 60), and builds the web target and drives it in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
