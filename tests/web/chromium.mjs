@@ -17,7 +17,7 @@ export function findChromium() {
 }
 
 export class Browser {
-  static async launch({ width, height }) {
+  static async launch({ width, height, extraArgs = [] }) {
     const profile = mkdtempSync(join(tmpdir(), "hueroll-chromium-"));
     const args = [
       "--headless=new", "--remote-debugging-pipe", `--user-data-dir=${profile}`,
@@ -31,7 +31,7 @@ export class Browser {
     ];
     // Chromium refuses to start as root with its sandbox on.
     if (process.getuid?.() === 0) args.push("--no-sandbox");
-    const child = spawn(findChromium(), [...args, "about:blank"],
+    const child = spawn(findChromium(), [...args, ...extraArgs, "about:blank"],
                         { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     let stderr = "";
     child.stderr.on("data", (d) => { stderr += d; });

@@ -427,6 +427,20 @@ async function main() {
     await check("the console shows no error", async () => {
       expect(page.errors.length === 0, page.errors.join("\n"));
     });
+    await check("without WebGL 2 the page says so", async () => {
+      const plain = await Browser.launch({ width: kWidth, height: kHeight, extraArgs: ["--disable-webgl"] });
+      try {
+        const other = new Page(plain, origin);
+        await other.setUp();
+        await plain.send("Page.navigate", { url: `${origin}/index.html` });
+        const text = await other.until("the message", `(() => { const m = document.getElementById("message");
+            return m && !m.classList.contains("hidden") ? m.textContent : null; })()`, (v) => v !== null, 20);
+        expect(/WebGL 2/.test(text), `message: ${text}`);
+        expect(other.errors.length === 0, other.errors.join("\n"));
+      } finally {
+        await plain.close();
+      }
+    });
   } finally {
     await browser.close();
     server.close();
