@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the game and the tests need. As root it runs
-# apt-get; otherwise it prints the exact command to run and fails.
+# Installs the Debian 12 packages the build, the game and the tests need (or the packages
+# named as arguments). As root it runs apt-get; otherwise it prints the exact command to run
+# and fails.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
     xvfb xauth
     clang libclang-rt-14-dev
 )
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

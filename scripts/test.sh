@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, runs
 # every test of both, the real-window tests under Xvfb included, then runs each fuzz target
-# for a bounded time (FUZZ_SECONDS, default 60).
+# for a bounded time (FUZZ_SECONDS, default 60), and builds the web target and drives it in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +23,10 @@ done
 
 echo "== fuzz"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+# The web target: Debian's emscripten with libraries from Debian's sources (built once into a
+# cache outside the tree), driven in headless Chromium.
+echo "== web build"
+bash scripts/web-build.sh
+echo "== web tests"
+node tests/web/web_test.mjs build/web

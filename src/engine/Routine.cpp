@@ -6,15 +6,14 @@
 
 #include <exception>
 
-std::coroutine_handle<>
-Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         p.state->leaf = p.continuation;
-        return p.continuation;
+        return;
     }
     p.state->done = true;
-    return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -44,12 +43,13 @@ Routine::Handle Routine::Release() {
     return h;
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
     RoutineState* state = parent.promise().state;
     handle.promise().state = state;
     handle.promise().continuation = parent;
     state->leaf = handle;
-    return handle;
+    handle.resume();
+    return !handle.done();
 }
 
 namespace {

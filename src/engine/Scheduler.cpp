@@ -12,7 +12,14 @@ void EngineCore::Impl::StartRoutine(const std::shared_ptr<RoutineState>& state) 
 void EngineCore::Impl::Resume(RoutineState& state) {
     state.wait = RoutineState::Wait::None;
     state.running = true;
-    state.leaf.resume();
+    // A routine that ends returns here; the routine that awaited it goes on from this loop.
+    for (;;) {
+        std::coroutine_handle<> current = state.leaf;
+        current.resume();
+        if (state.done || state.stopped || !current.done()) {
+            break;
+        }
+    }
     state.running = false;
     if (state.done || state.stopped) {
         state.root.destroy();

@@ -19,7 +19,8 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            // Suspends for good; whoever resumed this routine resumes the one awaiting it.
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -41,8 +42,10 @@ public:
     Handle Release();
 
     // Awaiting another routine runs its first step at once and resumes the caller when it ends.
+    // No symmetric transfer: it needs tail calls, which not every browser's WebAssembly has.
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    // False when the awaited routine ended in its first step: the caller goes straight on.
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -1,0 +1,159 @@
+#include "store/WebPrefs.h"
+
+#include "platform/Log.h"
+
+#include <charconv>
+#include <ctime>
+
+namespace {
+constexpr std::string_view kHeader = "hueroll-prefs 1";
+
+// One "<value> <key>" line; false for anything else.
+bool ParseLine(std::string_view line, std::string_view& key, int32_t& value) {
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || space == 0 || space + 1 == line.size()) {
+        return false;
+    }
+    const char* end = line.data() + space;
+    const auto [next, error] = std::from_chars(line.data(), end, value);
+    if (error != std::errc{} || next != end) {
+        return false;
+    }
+    key = line.substr(space + 1);
+    return true;
+}
+} // namespace
+
+WebPrefs::WebPrefs(PrefsStorage& s) : storage(s) {
+    Load();
+}
+
+WebPrefs::~WebPrefs() {
+    Commit();
+}
+
+bool WebPrefs::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+int32_t WebPrefs::GetInt(std::string_view key) const {
+    return GetInt(key, 0);
+}
+
+int32_t WebPrefs::GetInt(std::string_view key, int32_t fallback) const {
+    const auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+void WebPrefs::SetInt(std::string_view key, int32_t value) {
+    // A line break in a key would split its line; no key of the game has one.
+    if (key.empty() || key.find('\n') != std::string_view::npos) {
+        Log::Write("saved preferences: key '" + std::string(key) + "' cannot be stored");
+        return;
+    }
+    const auto it = values.find(key);
+    if (it != values.end() && it->second == value) {
+        return;
+    }
+    values.insert_or_assign(std::string(key), value);
+    dirty = dirty || persistent;
+}
+
+void WebPrefs::Flush() {
+    Commit();
+}
+
+void WebPrefs::EndFrame() {
+    Commit();
+}
+
+std::vector<std::pair<std::string, int32_t>> WebPrefs::All() const {
+    return {values.begin(), values.end()};
+}
+
+void WebPrefs::Commit() {
+    if (!dirty) {
+        return;
+    }
+    if (storage.Write(kItemName, Encode())) {
+        dirty = false;
+        commitFailing = false;
+        return;
+    }
+    // Still dirty: the next commit tries again.
+    if (!commitFailing) {
+        Log::Write("saved preferences: the browser refused the write; retrying next frame");
+    }
+    commitFailing = true;
+}
+
+std::string WebPrefs::Encode() const {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, value] : values) {
+        text += std::to_string(value);
+        text += ' ';
+        text += key;
+        text += '\n';
+    }
+    return text;
+}
+
+void WebPrefs::Load() {
+    if (!storage.Available()) {
+        Log::Write("saved preferences: the browser offers no storage; the game plays on unsaved");
+        return;
+    }
+    persistent = true;
+    const std::optional<std::string> text = storage.Read(kItemName);
+    if (!text) {
+        return;
+    }
+    int ignored = 0;
+    std::string firstIgnored;
+    if (!Parse(*text, ignored, firstIgnored)) {
+        values.clear();
+        KeepAside(*text);
+        // The fresh store replaces the unreadable item, so the next load does not find it again.
+        dirty = true;
+        Commit();
+        return;
+    }
+    if (ignored > 0) {
+        Log::Write("saved preferences: ignored " + std::to_string(ignored) +
+                   " entries that do not hold a 32-bit integer (first: '" + firstIgnored + "')");
+    }
+}
+
+bool WebPrefs::Parse(std::string_view text, int& ignored, std::string& firstIgnored) {
+    if (!text.starts_with(kHeader) || text.size() == kHeader.size() ||
+        text[kHeader.size()] != '\n') {
+        return false;
+    }
+    text.remove_prefix(kHeader.size() + 1);
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view key;
+        int32_t value = 0;
+        if (ParseLine(line, key, value)) {
+            values.insert_or_assign(std::string(key), value);
+        } else if (!line.empty() && ignored++ == 0) {
+            firstIgnored = std::string(line);
+        }
+    }
+    return true;
+}
+
+void WebPrefs::KeepAside(const std::string& text) {
+    const std::string aside =
+        std::string(kItemName) + ".unreadable-" + std::to_string(std::time(nullptr));
+    if (!storage.Write(aside, text)) {
+        Log::Write("saved preferences: the stored item could not be read nor kept aside; "
+                   "started a fresh store");
+        return;
+    }
+    Log::Write("saved preferences: the stored item could not be read; kept it as " + aside +
+               " and started a fresh store");
+}

@@ -1,0 +1,75 @@
+# The web target: the same layers built by Debian's emscripten, with SDL2, SDL2_mixer, SDL2_ttf
+# and FreeType from scripts/web-deps.sh (HUEROLL_WEB_DEPS). The archives are linked by path:
+# -lSDL2 or -lfreetype on an emcc line would quietly pick emscripten's downloading ports.
+set(HUEROLL_WEB_DEPS "$ENV{HOME}/.cache/hueroll-web/prefix" CACHE PATH
+    "Install prefix of scripts/web-deps.sh")
+foreach(archive SDL2_mixer SDL2_ttf freetype SDL2 sqlite3)
+    set(path ${HUEROLL_WEB_DEPS}/lib/lib${archive}.a)
+    if(NOT EXISTS ${path})
+        message(FATAL_ERROR "${path} is missing: run scripts/web-deps.sh")
+    endif()
+    list(APPEND web_archives ${path})
+endforeach()
+
+# What clang 14 and libc++ 13 lack (src/compat, compiled into the engine), ahead of the
+# system headers: <coroutine> and <charconv> there stand in for the toolchain's.
+target_include_directories(hueroll_engine BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/compat)
+
+# Clang asks to drop captures of constants that GCC needs captured; both are right.
+list(APPEND HUEROLL_WARNINGS -Wno-unused-lambda-capture)
+
+function(hueroll_web_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${HUEROLL_WARNINGS})
+    target_include_directories(${name} PUBLIC ${HUEROLL_WEB_DEPS}/include/SDL2
+                                              ${HUEROLL_WEB_DEPS}/include)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+hueroll_web_library(hueroll_web_store SOURCES store/WebPrefs.cpp store/ServiceStore.cpp
+                    DEPS hueroll_engine)
+file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)
+hueroll_web_library(hueroll_web_session SOURCES ${session_sources} headless/RecordingAudio.cpp
+                    app/SettingsFile.cpp app/CommandLine.cpp
+                    DEPS hueroll_game hueroll_web_store)
+# The desktop backends the page shares; the window driver (which paces by sleeping), its
+# screenshots and the desktop's notifier stay out.
+file(GLOB desktop_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
+list(FILTER desktop_sources EXCLUDE REGEX "desktop/(WindowDriver|FrameImage|DesktopNotifier)\\.cpp$")
+hueroll_web_library(hueroll_web_backends SOURCES ${desktop_sources} DEPS hueroll_web_session)
+hueroll_web_library(hueroll_web_app
+    SOURCES web/WebDriver.cpp web/WebApp.cpp web/LocalStorage.cpp
+    DEPS hueroll_web_backends)
+
+add_executable(hueroll ${CMAKE_SOURCE_DIR}/src/web/main.cpp)
+target_compile_options(hueroll PRIVATE ${HUEROLL_WARNINGS})
+target_link_libraries(hueroll PRIVATE hueroll_web_app ${web_archives})
+set(fonts ${HUEROLL_WEB_DEPS}/fonts)
+set(web_link_options
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    # SDL 2.26's audio code calls these; emscripten 3.1.6 leaves them out. From a file: a "$" on
+    # the command line would pass through CMake's and the shell's expansions.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/web/library-funcs.json
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\"]"
+    "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"ccall\"]"
+    # The page loads the data file itself, with progress.
+    # SHELL: keeps each repeated --preload-file with its own file.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/hueroll.settings@/data/hueroll.settings"
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+target_link_options(hueroll PRIVATE ${web_link_options})
+set_target_properties(hueroll PROPERTIES SUFFIX ".js")
+
+# The page, manifest, icons and service worker beside the build's output.
+file(GLOB_RECURSE web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+    DEPENDS ${web_page}
+    COMMENT "Copying the page")
+add_custom_target(hueroll_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)

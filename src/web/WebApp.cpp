@@ -1,0 +1,106 @@
+#include "web/WebApp.h"
+
+#include "app/SettingsFile.h"
+#include "desktop/MixerAudio.h"
+#include "headless/RecordingAudio.h"
+#include "local_services/LocalServices.h"
+#include "platform/Audio.h"
+#include "platform/BuildSettings.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Sprites.h"
+#include "session/GameSession.h"
+#include "store/WebPrefs.h"
+#include "web/LocalStorage.h"
+#include "web/WebDriver.h"
+
+#include <cstdio>
+
+namespace {
+// Packed with the build at this path of the page's file system.
+constexpr const char* kSettingsPath = "/data/hueroll.settings";
+
+GameSession::Config SessionConfig(const Options& options, LocalServices& services) {
+    GameSession::Config config;
+    config.services = &services;
+    config.frames = options.frames;
+    if (options.autoplay) {
+        config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
+    }
+    return config;
+}
+} // namespace
+
+WebApp::WebApp(Options o) : options(std::move(o)) {}
+
+WebApp::~WebApp() {
+    driver.reset();
+    EngineCore::Reset();
+    SetAudio(nullptr);
+    SetPrefs(nullptr);
+}
+
+int WebApp::Start() {
+    const auto settings = SettingsFile::Load(kSettingsPath);
+    if (!settings.Ok()) {
+        std::fprintf(stderr, "%s\n", settings.error.c_str());
+        return 1;
+    }
+    SetBuild(settings.settings);
+    if (options.seed) {
+        Random::Seed(*options.seed);
+    }
+    storage = std::make_unique<LocalStorage>();
+    prefs = std::make_unique<WebPrefs>(*storage);
+    SetPrefs(prefs.get());
+    // The services' leaderboard and reminders stay in memory: the page has no file to keep them
+    // in. Due reminders are logged.
+    services = std::make_unique<LocalServices>(
+        LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
+    session = std::make_unique<GameSession>(SessionConfig(options, *services));
+    RegisterGameScenes();
+    EngineCore::Get().Boot();
+    silent = std::make_unique<RecordingAudio>();
+    SetAudio(silent.get());
+
+    std::string error;
+    driver = WebDriver::Open(error);
+    if (!driver) {
+        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
+        return 1;
+    }
+    RegisterSprites();
+    // The page's audio context starts suspended; SDL resumes it on the first tap or key, and
+    // the mixer has not run before then, so the loop starts from its beginning.
+    mixer = MixerAudio::Open();
+    if (mixer) {
+        SetAudio(mixer.get());
+    }
+    driver->SetLifecycle(
+        [this] {
+            prefs->Commit();
+            if (mixer) {
+                mixer->Pause(true);
+            }
+            Log::Write("app: background");
+        },
+        [this] {
+            if (mixer) {
+                mixer->Pause(false);
+            }
+            Log::Write("app: foreground");
+        });
+    driver->Start(*session);
+    return 0;
+}
+
+std::string WebApp::Stats() const {
+    std::string text;
+    if (session) {
+        for (const std::string& line : session->StatsLines()) {
+            text += line + "\n";
+        }
+    }
+    return text;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The game in a browser page: options from the page's address, the store in the browser's
+// storage, sound through SDL_mixer on the page's audio context, the loop on animation frames.
+#include "app/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+class GameSession;
+class LocalServices;
+class LocalStorage;
+class MixerAudio;
+class RecordingAudio;
+class WebDriver;
+class WebPrefs;
+
+class WebApp {
+public:
+    explicit WebApp(Options options);
+    ~WebApp();
+    // Boots the game and hands the loop to the browser; 0, or 1 after one log line on failure
+    // (the page then shows its message).
+    int Start();
+
+    WebDriver* Driver() const { return driver.get(); }
+    // The session's "key: value" lines, for the page's tests and figures.
+    std::string Stats() const;
+
+private:
+    Options options;
+    std::unique_ptr<LocalStorage> storage;
+    std::unique_ptr<WebPrefs> prefs;
+    std::unique_ptr<LocalServices> services;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<RecordingAudio> silent;
+    std::unique_ptr<WebDriver> driver;
+    std::unique_ptr<MixerAudio> mixer;
+};

@@ -1,0 +1,210 @@
+#include "web/WebDriver.h"
+
+#include "desktop/GlRenderer.h"
+#include "platform/App.h"
+#include "platform/Rendering.h"
+#include "platform/Time.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+
+float NominalStep() {
+    const int fps = Time::TargetFrameRate();
+    return fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f;
+}
+
+void OpenInNewTab(std::string_view url) {
+    const std::string text(url);
+    // clang-format off
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, text.c_str());
+    // clang-format on
+}
+} // namespace
+
+std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
+    EventPump::PrepareHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<WebDriver> driver(new WebDriver());
+    double cssW = 0.0;
+    double cssH = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    for (const int samples : {4, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        driver->window =
+            SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)), std::max(1, int(cssH)),
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (driver->window == nullptr) {
+            error = SDL_GetError();
+            continue;
+        }
+        driver->context = SDL_GL_CreateContext(driver->window);
+        if (driver->context != nullptr) {
+            break;
+        }
+        error = SDL_GetError();
+        SDL_DestroyWindow(driver->window);
+        driver->window = nullptr;
+    }
+    if (driver->context == nullptr) {
+        error = "no WebGL 2 context (" + error + ")";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(driver->window, driver->context);
+    SDL_StopTextInput();
+    driver->renderer = GlRenderer::Create(error);
+    if (!driver->renderer) {
+        return nullptr;
+    }
+    driver->hooks.pollEvents = [d = driver.get()] { d->PollEvents(); };
+    driver->hooks.render = [d = driver.get()] {
+        d->renderer->Render(d->DrawableSize(), d->pump.Editing());
+    };
+    App::SetUrlOpener(OpenInNewTab);
+    return driver;
+}
+
+WebDriver::~WebDriver() {
+    emscripten_cancel_main_loop();
+    renderer.reset();
+    if (context != nullptr) {
+        SDL_GL_DeleteContext(context);
+        App::SetUrlOpener(nullptr);
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WebDriver::SetLifecycle(std::function<void()> background, std::function<void()> foreground) {
+    onBackground = std::move(background);
+    onForeground = std::move(foreground);
+}
+
+void WebDriver::Start(FrameSession& frameSession) {
+    session = &frameSession;
+    // Frame rate 0: on the browser's animation frames. No simulated infinite loop, so Start
+    // returns and main can end while the page keeps running.
+    emscripten_set_main_loop_arg(&WebDriver::FrameThunk, this, 0, 0);
+}
+
+void WebDriver::FrameThunk(void* driver) {
+    static_cast<WebDriver*>(driver)->Frame();
+}
+
+void WebDriver::SetHidden(bool nowHidden) {
+    if (nowHidden == hidden) {
+        return;
+    }
+    hidden = nowHidden;
+    if (hidden) {
+        emscripten_pause_main_loop();
+        if (onBackground) {
+            onBackground();
+        }
+        return;
+    }
+    if (onForeground) {
+        onForeground();
+    }
+    frameStartMs = -1.0;
+    emscripten_resume_main_loop();
+}
+
+void WebDriver::Frame() {
+    if (session->Done()) {
+        emscripten_cancel_main_loop();
+        if (onBackground) {
+            onBackground();
+        }
+        return;
+    }
+    if (App::QuitRequested()) {
+        // A page cannot close itself: quitting goes back past the page's own history entry,
+        // which leaves it where there is somewhere to go back to, and plays on where not.
+        App::ResetQuit();
+        if (onBackground) {
+            onBackground();
+        }
+        // clang-format off
+        EM_ASM({ history.go(-2); });
+        // clang-format on
+        if (onForeground) {
+            onForeground();
+        }
+    }
+    FitCanvas();
+    const double start = emscripten_get_now();
+    const float step = frameStartMs < 0.0 ? NominalStep() : float((start - frameStartMs) / 1000.0);
+    frameStartMs = start;
+    EngineCore::Get().RunFrame(step, hooks);
+    session->AfterFrame((emscripten_get_now() - start) * 1000.0);
+    if (++framesShown == 1) {
+        // clang-format off
+        EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });
+        // clang-format on
+    }
+}
+
+void WebDriver::PollEvents() {
+    InputState& input = EngineCore::Get().Input();
+    const Vec2 drawable = DrawableSize();
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    // The page reports hiding itself; SDL's own visibility events change nothing here.
+    pump.Pump(input, drawable, Vec2(float(windowW), float(windowH)));
+    if (backRequested) {
+        input.backPressed = true;
+        backRequested = false;
+    }
+    if (Camera* camera = Camera::Main(); camera && drawable.y > 0.0f) {
+        camera->aspect = drawable.x / drawable.y;
+    }
+    session->ApplyInput(input);
+}
+
+void WebDriver::FitCanvas() {
+    double cssW = 0.0;
+    double cssH = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    int bufferW = 0;
+    int bufferH = 0;
+    emscripten_get_canvas_element_size(kCanvas, &bufferW, &bufferH);
+    const int wantW = std::max(1, int(std::lround(cssW * ratio)));
+    const int wantH = std::max(1, int(std::lround(cssH * ratio)));
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    if (wantW == bufferW && wantH == bufferH && windowW == int(std::lround(cssW)) &&
+        windowH == int(std::lround(cssH))) {
+        return;
+    }
+    // SDL keeps its window in page units (for the pointer) and sizes the buffer from them.
+    SDL_SetWindowSize(window, std::max(1, int(std::lround(cssW))),
+                      std::max(1, int(std::lround(cssH))));
+    emscripten_set_canvas_element_size(kCanvas, wantW, wantH);
+}
+
+Vec2 WebDriver::DrawableSize() const {
+    int w = 0;
+    int h = 0;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    return {float(w), float(h)};
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Runs the game in the page's canvas with a WebGL 2 context. The browser owns the loop: one
+// frame per animation frame, never a wait or a sleep on the main thread. The page reports
+// hiding (the phone's background), the back gesture and its layout; the driver sizes the
+// drawing buffer to the canvas at the device's pixel ratio.
+#include "desktop/EventPump.h"
+#include "session/FrameSession.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+class GlRenderer;
+
+class WebDriver {
+public:
+    // Null when the page has no WebGL 2 context; `error` then says why.
+    static std::unique_ptr<WebDriver> Open(std::string& error);
+    ~WebDriver();
+    WebDriver(const WebDriver&) = delete;
+    WebDriver& operator=(const WebDriver&) = delete;
+
+    // `onBackground` runs as the page is hidden (commit the store, pause sound), `onForeground`
+    // when it is shown again.
+    void SetLifecycle(std::function<void()> onBackground, std::function<void()> onForeground);
+    // Hands the loop to the browser and returns; frames run until the session is done.
+    void Start(FrameSession& session);
+
+    // From the page: visibility, and the back gesture or button.
+    void SetHidden(bool hidden);
+    void RequestBack() { backRequested = true; }
+    int64_t FramesShown() const { return framesShown; }
+
+private:
+    WebDriver() = default;
+    static void FrameThunk(void* driver);
+    void Frame();
+    void PollEvents();
+    // Matches the drawing buffer to the canvas's size on the page times the pixel ratio.
+    void FitCanvas();
+    Vec2 DrawableSize() const;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    EventPump pump;
+    FrameHooks hooks;
+    FrameSession* session = nullptr;
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+    // Page clock (ms) at the start of the previous frame; negative before the first and after
+    // the page comes back, so that the hidden time is no step of the game.
+    double frameStartMs = -1.0;
+    bool hidden = false;
+    bool backRequested = false;
+    int64_t framesShown = 0;
+};

@@ -1,0 +1,70 @@
+// The page's entry points: main boots the game from the address's options; the page calls the
+// exported functions for hiding, the back gesture, and what its tests read.
+#include "app/CommandLine.h"
+#include "engine/EngineCore.h"
+#include "platform/Prefs.h"
+#include "web/WebApp.h"
+#include "web/WebDriver.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+// Lives as long as the page: the browser runs its frames after main returns.
+std::unique_ptr<WebApp> app;
+// Text handed to the page; valid until the next call.
+std::string answer;
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = CommandLine::Parse(argc, argv);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    app = std::make_unique<WebApp>(parsed.options);
+    const int code = app->Start();
+    // clang-format off
+    EM_ASM({ if (Module.huerollStarted) Module.huerollStarted($0); }, code);
+    // clang-format on
+    return code;
+}
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void hueroll_set_hidden(int hidden) {
+    if (app && app->Driver()) {
+        app->Driver()->SetHidden(hidden != 0);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void hueroll_back() {
+    if (app && app->Driver()) {
+        app->Driver()->RequestBack();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hueroll_stats() {
+    answer = app ? app->Stats() : std::string();
+    return answer.c_str();
+}
+
+// "key=value" lines of the saved preferences as the game holds them.
+EMSCRIPTEN_KEEPALIVE const char* hueroll_prefs() {
+    answer.clear();
+    for (const auto& [key, value] : Prefs().All()) {
+        answer += key + "=" + std::to_string(value) + "\n";
+    }
+    return answer.c_str();
+}
+
+// "x y" in drawing-buffer pixels (y up) of the active control bound to "Class.Operation", or
+// empty: the page's tests touch the real button there.
+EMSCRIPTEN_KEEPALIVE const char* hueroll_control_position(const char* name) {
+    const auto position = EngineCore::Get().ControlPosition(name);
+    answer = position ? std::to_string(position->x) + " " + std::to_string(position->y) : "";
+    return answer.c_str();
+}
+}

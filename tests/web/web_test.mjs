@@ -1,0 +1,460 @@
+// The built page in headless Chromium at a phone's viewport: it renders, a touch starts a run,
+// the autoplay bot scores, a reload keeps the best score and the sound setting (twenty reloads
+// at random moments never lower what was saved), hiding the page commits and pauses, and
+// nothing is logged as an error. Waits are bounded polls of the page's own state.
+//   node tests/web/web_test.mjs BUILD_DIR [--shots DIR] [--figures FILE] [--only WORDS]
+import { Browser } from "./chromium.mjs";
+import { serve } from "./server.mjs";
+import { decodePng } from "./png.mjs";
+import { writeFileSync, readFileSync, statSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+
+const kWidth = 412;
+const kHeight = 915;
+const args = process.argv.slice(2);
+const buildDir = args[0];
+const shotsDir = args.includes("--shots") ? args[args.indexOf("--shots") + 1] : null;
+const figuresFile = args.includes("--figures") ? args[args.indexOf("--figures") + 1] : null;
+const only = args.includes("--only") ? args[args.indexOf("--only") + 1] : null;
+if (!buildDir) {
+  console.error("usage: node web_test.mjs BUILD_DIR [--shots DIR] [--figures FILE]");
+  process.exit(2);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const results = [];
+const figures = {};
+
+class Page {
+  constructor(browser, origin) {
+    this.browser = browser;
+    this.origin = origin;
+    this.errors = [];
+    this.logLines = [];
+    browser.on((m) => this.event(m));
+  }
+
+  event({ method, params }) {
+    if (method === "Runtime.consoleAPICalled") {
+      const text = params.args.map((a) => a.value ?? a.description ?? "").join(" ");
+      this.logLines.push(text);
+      if (params.type === "error" || params.type === "assert") this.errors.push(`console: ${text}`);
+    } else if (method === "Runtime.exceptionThrown") {
+      const d = params.exceptionDetails;
+      this.errors.push(`exception: ${d.exception?.description ?? d.text}`);
+    } else if (method === "Page.loadEventFired") {
+      this.onLoad?.();
+    } else if (method === "Log.entryAdded" && params.entry.level === "error") {
+      this.errors.push(`browser: ${params.entry.text} ${params.entry.url ?? ""}`);
+    }
+  }
+
+  async setUp() {
+    for (const domain of ["Runtime", "Log", "Page"]) await this.browser.send(`${domain}.enable`);
+    await this.browser.send("Emulation.setDeviceMetricsOverride",
+                            { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true });
+    await this.browser.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
+  }
+
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.browser.send(
+      "Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description}`);
+    return result.value;
+  }
+
+  // Polls `probe` (an expression) until `accept` takes its value; the bound is generous, the
+  // outcome does not depend on it.
+  async until(what, probe, accept, seconds = 60) {
+    const deadline = Date.now() + seconds * 1000;
+    let value;
+    while (Date.now() < deadline) {
+      // A page still loading may not have the game yet: that is "not yet", not a failure.
+      try {
+        value = await this.evaluate(probe);
+        if (accept(value)) return value;
+      } catch (e) {
+        value = e.message;
+      }
+      await sleep(50);
+    }
+    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(value)})`);
+  }
+
+  // Loads the page (again) and waits for its first frame; the time from navigation to it, ms.
+  async open(query = "", { reload = false } = {}) {
+    const loaded = new Promise((resolve) => { this.onLoad = resolve; });
+    if (reload) await this.browser.send("Page.reload", { ignoreCache: false });
+    else await this.browser.send("Page.navigate", { url: `${this.origin}/index.html${query}` });
+    // Until the new document has loaded, the old one may still answer.
+    await Promise.race([loaded, sleep(30000)]);
+    return this.until("the first frame", "window.huerollFirstFrameMs ?? null",
+                      (v) => typeof v === "number");
+  }
+
+  async stats() {
+    const text = await this.evaluate("Module.huerollStats()");
+    return Object.fromEntries(text.trim().split("\n").map((l) => {
+      const at = l.indexOf(": ");
+      return [l.slice(0, at), l.slice(at + 2)];
+    }));
+  }
+
+  // The game's own store, and what the browser's storage holds.
+  async prefs() {
+    return parsePairs(await this.evaluate("Module.UTF8ToString(Module._hueroll_prefs())"), "=");
+  }
+
+  async storedPrefs() {
+    const text = await this.evaluate("localStorage.getItem('hueroll.prefs')");
+    if (text === null) return {};
+    const [header, ...lines] = text.trim().split("\n");
+    if (header !== "hueroll-prefs 1") throw new Error(`stored item: ${header}`);
+    return Object.fromEntries(lines.map((l) => {
+      const at = l.indexOf(" ");
+      return [l.slice(at + 1), Number(l.slice(0, at))];
+    }));
+  }
+
+  async touch(x, y) {
+    const point = [{ x, y, id: 1 }];
+    await this.browser.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
+    await sleep(60);
+    await this.browser.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // Page coordinates of the control bound to `name`, from its place in the drawing buffer.
+  async controlAt(name) {
+    return this.evaluate(`(() => {
+      const at = Module.ccall("hueroll_control_position", "string", ["string"], [${JSON.stringify(name)}]);
+      if (!at) return null;
+      const [x, y] = at.split(" ").map(Number);
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      return { x: r.left + x * r.width / c.width, y: r.top + (c.height - y) * r.height / c.height };
+    })()`);
+  }
+
+  async screenshot(name) {
+    const { data } = await this.browser.send("Page.captureScreenshot", { format: "png" });
+    const bytes = Buffer.from(data, "base64");
+    if (shotsDir && name) writeFileSync(join(shotsDir, `web-${name}.png`), bytes);
+    return decodePng(bytes);
+  }
+}
+
+function parsePairs(text, separator) {
+  return Object.fromEntries(text.trim().split("\n").filter(Boolean).map((l) => {
+    const at = l.indexOf(separator);
+    return [l.slice(0, at), Number(l.slice(at + 1))];
+  }));
+}
+
+async function check(name, body) {
+  if (only && !only.split(",").some((words) => name.includes(words))) return;
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Colours of a frame, a few bits each: a blank, single-colour or loading screen has few.
+function colourCount({ pixels }) {
+  const seen = new Set();
+  for (let i = 0; i < pixels.length; i += 4) {
+    seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
+  }
+  return seen.size;
+}
+
+function regionDiffers(a, b, box) {
+  let changed = 0;
+  for (let y = box.y; y < box.y + box.h; ++y) {
+    for (let x = box.x; x < box.x + box.w; ++x) {
+      const i = (y * a.width + x) * 4;
+      if (Math.abs(a.pixels[i] - b.pixels[i]) + Math.abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+          Math.abs(a.pixels[i + 2] - b.pixels[i + 2]) > 30) ++changed;
+    }
+  }
+  return changed;
+}
+
+// A fixed sequence of "random" moments, so that every run tries the same ones.
+function* moments(seed, count, limit) {
+  let state = seed;
+  for (let i = 0; i < count; ++i) {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    yield state % limit;
+  }
+}
+
+async function main() {
+  for (const file of ["hueroll.wasm", "hueroll.js", "hueroll.data"]) {
+    const bytes = readFileSync(join(buildDir, file));
+    figures[`${file} bytes`] = statSync(join(buildDir, file)).size;
+    figures[`${file} gzip bytes`] = gzipSync(bytes, { level: 9 }).length;
+  }
+  figures["download gzip bytes"] = ["hueroll.wasm", "hueroll.js", "hueroll.data"]
+    .reduce((sum, f) => sum + figures[`${f} gzip bytes`], 0);
+
+  await check("the program needs no WebAssembly tail calls", async () => {
+    // Binaryen's disassembler, which emscripten brings along.
+    const text = execFileSync("wasm-dis", [join(buildDir, "hueroll.wasm")],
+                              { maxBuffer: 1 << 30 }).toString();
+    expect(/\(call /.test(text), "no calls found: the disassembly is not what it seems");
+    const tail = (text.match(/return_call/g) || []).length;
+    expect(tail === 0, `${tail} tail calls`);
+  });
+
+  const server = await serve(buildDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await Browser.launch({ width: kWidth, height: kHeight });
+  const page = new Page(browser, origin);
+  try {
+    await page.setUp();
+
+    await check("the home screen renders", async () => {
+      figures["navigation to first frame ms"] = Math.round(await page.open());
+      const stats = await page.until("the home screen", "Module.huerollStats()",
+                                     (t) => t.includes("state: Home") && /controls: \S/.test(t));
+      expect(stats.includes("StartGameScript.Sound"), "no sound button on the home screen");
+      await sleep(500);
+      const shot = await page.screenshot("home");
+      expect(shot.width === kWidth && shot.height === kHeight, `screenshot ${shot.width}x${shot.height}`);
+      const colours = colourCount(shot);
+      expect(colours > 200, `only ${colours} colours: the frame is blank`);
+      // The title's dark letters on the light backdrop, in the top quarter.
+      let dark = 0;
+      for (let y = 60; y < 200; ++y) {
+        for (let x = 0; x < kWidth; ++x) {
+          const i = (y * kWidth + x) * 4;
+          if (shot.pixels[i] + shot.pixels[i + 1] + shot.pixels[i + 2] < 250) ++dark;
+        }
+      }
+      expect(dark > 2000, `title not drawn (${dark} dark pixels)`);
+    });
+
+    await check("a touch starts a run", async () => {
+      const before = await page.screenshot();
+      // Browsers hold sound until a gesture: the page's audio waits for this touch.
+      const audioBefore = await page.evaluate("Module.SDL2?.audioContext?.state ?? 'none'");
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      await page.until("sound", "Module.SDL2?.audioContext?.state ?? 'none'", (v) => v === "running", 10);
+      figures["audio before the first touch"] = audioBefore;
+      await sleep(700);
+      const shot = await page.screenshot();
+      expect(regionDiffers(before, shot, { x: 0, y: 60, w: kWidth, h: 160 }) > 1000,
+             "the home screen's title is still there");
+    });
+
+    await check("the back gesture and Escape are the game's back key", async () => {
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      await page.evaluate("history.back(); 0");
+      await page.until("the pause screen", "Module.huerollStats()", (t) => t.includes("state: Pause"), 10);
+      // Still on the page: the entry the gesture took was put back.
+      expect((await page.evaluate("location.pathname")).endsWith("index.html"), "left the page");
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      for (const type of ["rawKeyDown", "keyUp"]) {
+        await page.browser.send("Input.dispatchKeyEvent",
+                                { type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
+      }
+      await page.until("the pause screen", "Module.huerollStats()", (t) => t.includes("state: Pause"), 10);
+    });
+
+    await check("links open in a new tab", async () => {
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => t.includes("StartGameScript.PrivacyPolicy"));
+      const opened = new Promise((resolve) => page.browser.on(({ method, params }) => {
+        const info = params?.targetInfo;
+        // Created blank, then given its address.
+        if ((method === "Target.targetCreated" || method === "Target.targetInfoChanged") &&
+            info.type === "page" && info.targetId !== page.browser.targetId && info.url) {
+          resolve(info);
+        }
+      }));
+      await page.browser.send("Target.setDiscoverTargets", { discover: true }, null);
+      const button = await page.controlAt("StartGameScript.PrivacyPolicy");
+      await page.touch(button.x, button.y);
+      const tab = await Promise.race([opened, sleep(10000).then(() => null)]);
+      expect(tab, "no new tab");
+      expect(/privacy/.test(tab.url), `the new tab shows ${tab.url}`);
+      expect((await page.evaluate("location.pathname")).endsWith("index.html"), "the game's tab navigated away");
+      await page.browser.send("Target.closeTarget", { targetId: tab.targetId }, null);
+    });
+
+    await check("the canvas follows a rotation at the device's pixel ratio", async () => {
+      await page.browser.send("Emulation.setDeviceMetricsOverride",
+                              { width: kHeight, height: kWidth, deviceScaleFactor: 2, mobile: true });
+      // Landscape: the widest portrait rectangle, the whole height, centred; pixels at ratio 2.
+      const want = { w: Math.floor(kWidth * 9 / 16), h: kWidth };
+      const size = await page.until("the canvas to follow", `(() => { const c = document.getElementById("canvas");
+          const r = c.getBoundingClientRect(); return [r.width, r.height, r.left, c.width, c.height]; })()`,
+        ([w, h, , bw, bh]) => w === want.w && h === want.h && bw === want.w * 2 && bh === want.h * 2, 10);
+      expect(Math.abs(size[2] - (kHeight - want.w) / 2) <= 1, `not centred: left ${size[2]}`);
+      await page.browser.send("Emulation.setDeviceMetricsOverride",
+                              { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true });
+      await page.until("the canvas to follow back", `(() => { const c = document.getElementById("canvas");
+          return [c.width, c.height]; })()`, ([w, h]) => w === kWidth && h === kHeight, 10);
+    });
+
+    await check("the score rises under the autoplay bot", async () => {
+      await page.open("?autoplay&seed=7");
+      const start = await page.evaluate("[performance.now(), Module.huerollStats()]");
+      await page.until("a score of 5", "Module.huerollStats()",
+                       (t) => Number(/score: (\d+)/.exec(t)[1]) >= 5, 90);
+      const end = await page.evaluate("[performance.now(), Module.huerollStats()]");
+      const frames = (t) => Number(/frames: (\d+)/.exec(t)[1]);
+      figures["run frames per second"] =
+        Math.round((frames(end[1]) - frames(start[1])) / ((end[0] - start[0]) / 1000) * 10) / 10;
+      figures["run frame cpu p50 us"] = Number(/frame_us_p50: (\d+)/.exec(end[1])[1]);
+      await page.screenshot("run");
+    });
+
+    await check("game over shows and the best score is saved", async () => {
+      await page.open("?autoplay&die-at=3&seed=7");
+      await page.until("game over", "Module.huerollStats()", (t) => t.includes("state: GameOver"), 90);
+      await sleep(1500);
+      await page.screenshot("gameover");
+      const stored = await page.storedPrefs();
+      expect(stored.best >= 3, `best ${stored.best} stored`);
+      expect(stored.played >= 1, `played ${stored.played} stored`);
+    });
+
+    await check("a reload keeps the best score and the sound setting", async () => {
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()",
+                       (t) => t.includes("state: Home") && t.includes("StartGameScript.Sound"));
+      const before = await page.prefs();
+      const button = await page.controlAt("StartGameScript.Sound");
+      expect(button, "no sound button");
+      await page.touch(button.x, button.y);
+      const toggled = await page.until("the sound setting to change", "Module.UTF8ToString(Module._hueroll_prefs())",
+                                       (t) => parsePairs(t, "=").sound !== before.sound, 10);
+      const sound = parsePairs(toggled, "=").sound;
+      await page.open("", { reload: true });
+      await page.until("the home screen", "Module.huerollStats()", (t) => t.includes("state: Home"));
+      const after = await page.prefs();
+      expect(after.sound === sound, `sound ${after.sound} after the reload, ${sound} before`);
+      expect(after.best === before.best && before.best >= 3, `best ${after.best}, was ${before.best}`);
+    });
+
+    await check("hiding the page commits, pauses and resumes without a jump", async () => {
+      await page.open("?autoplay&seed=7");
+      await page.until("a score of 2", "Module.huerollStats()", (t) => Number(/score: (\d+)/.exec(t)[1]) >= 2, 60);
+      const logged = page.logLines.length;
+      await page.evaluate(`Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+                           document.dispatchEvent(new Event("visibilitychange")); 0`);
+      const held = await page.prefs();
+      const stored = await page.storedPrefs();
+      expect(JSON.stringify(stored) === JSON.stringify(held),
+             `stored ${JSON.stringify(stored)} but the game holds ${JSON.stringify(held)}`);
+      expect(page.logLines.slice(logged).includes("app: background"), "no background line");
+      const frames = (await page.stats()).frames;
+      await sleep(400);
+      expect((await page.stats()).frames === frames, "frames ran while hidden");
+      await page.evaluate(`Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+                           document.dispatchEvent(new Event("visibilitychange")); 0`);
+      await page.until("frames again", "Module.huerollStats()", (t) => Number(/frames: (\d+)/.exec(t)[1]) > Number(frames) + 5, 10);
+      expect(page.logLines.slice(logged).includes("app: foreground"), "no foreground line");
+    });
+
+    await check("twenty reloads at random moments never lower played, best or coins", async () => {
+      await page.open("?autoplay&die-at=0&runs=1000&seed=3");
+      let lowered = [];
+      let previous = await page.storedPrefs();
+      // Moments counted in the game's frames, so that a slow machine reaches the same ones.
+      for (const frame of moments(20261223, 20, 360)) {
+        await page.until(`frame ${frame}`, "Module.huerollStats()",
+                         (t) => Number(/frames: (\d+)/.exec(t)[1]) >= frame, 60);
+        const saved = await page.storedPrefs();
+        await page.open("?autoplay&die-at=0&runs=1000&seed=3", { reload: true });
+        const loaded = await page.prefs();
+        for (const key of ["played", "best", "coins"]) {
+          if ((loaded[key] ?? 0) < (saved[key] ?? 0) || (saved[key] ?? 0) < (previous[key] ?? 0)) {
+            lowered.push(`${key}: ${previous[key]} -> ${saved[key]} -> ${loaded[key]}`);
+          }
+        }
+        previous = saved;
+      }
+      expect(lowered.length === 0, lowered.join("; "));
+      expect((previous.played ?? 0) >= 3, `only ${previous.played} runs played in all`);
+      figures["runs played over the reloads"] = previous.played;
+    });
+
+    await check("once loaded, the page starts offline", async () => {
+      // A server of its own, so that it can go away.
+      const own = await serve(buildDir);
+      const ownOrigin = `http://127.0.0.1:${own.address().port}`;
+      const offlinePage = page.origin;
+      page.origin = ownOrigin;
+      try {
+        await page.open("?offline-check");
+        await page.until("the service worker", "navigator.serviceWorker.ready.then(() => true)", (v) => v === true, 30);
+        // Everything it keeps is in its cache before the network goes.
+        await page.until("the kept files", `caches.open("hueroll-v1").then((c) => c.keys()).then((k) => k.length)`,
+                         (n) => n >= 10, 30);
+        own.closeAllConnections();
+        await new Promise((resolve) => own.close(resolve));
+        await page.open("", { reload: true });
+        const stats = await page.until("the home screen offline", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+        expect(stats.includes("state: Home"), "not on the home screen");
+      } finally {
+        page.origin = offlinePage;
+        own.close();
+      }
+      // The failed fetches of the unreachable server are the point of this check, not errors.
+      page.errors = page.errors.filter((e) => !e.includes(ownOrigin) && !e.includes("ERR_CONNECTION_REFUSED"));
+    });
+
+    await check("the console shows no error", async () => {
+      expect(page.errors.length === 0, page.errors.join("\n"));
+    });
+    await check("without WebGL 2 the page says so", async () => {
+      const plain = await Browser.launch({ width: kWidth, height: kHeight, extraArgs: ["--disable-webgl"] });
+      try {
+        const other = new Page(plain, origin);
+        await other.setUp();
+        await plain.send("Page.navigate", { url: `${origin}/index.html` });
+        const text = await other.until("the message", `(() => { const m = document.getElementById("message");
+            return m && !m.classList.contains("hidden") ? m.textContent : null; })()`, (v) => v !== null, 20);
+        expect(/WebGL 2/.test(text), `message: ${text}`);
+        expect(other.errors.length === 0, other.errors.join("\n"));
+      } finally {
+        await plain.close();
+      }
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+
+  console.log("figures:");
+  for (const [name, value] of Object.entries(figures)) console.log(`  ${name}: ${value}`);
+  if (figuresFile) writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + "\n");
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} of ${results.length} web tests passed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,151 @@
+// Loads the game with a progress bar, lays the canvas out, and passes the page's events
+// (hiding, the back gesture) to it. Page parameters become the game's options:
+// ?autoplay&die-at=5&seed=3 runs the autoplay bot, as --autoplay --die-at 5 --seed 3 would.
+"use strict";
+
+const kOptions = ["autoplay", "die-at", "autoplay-from", "runs", "seed", "ads"];
+// Portrait: nothing wider than 9:16 is drawn; a taller screen uses all of its height.
+const kWidestAspect = 9 / 16;
+const canvas = document.getElementById("canvas");
+const progressBar = document.getElementById("progress");
+const statusLine = document.getElementById("status");
+
+function showMessage(text) {
+  document.getElementById("loading").classList.add("hidden");
+  document.getElementById("message-text").textContent = text;
+  document.getElementById("message").classList.remove("hidden");
+}
+
+function layOut() {
+  const w = window.innerWidth;
+  const h = window.innerHeight;
+  const width = Math.min(w, Math.floor(h * kWidestAspect));
+  const height = h;
+  canvas.style.width = width + "px";
+  canvas.style.height = height + "px";
+  canvas.style.left = Math.floor((w - width) / 2) + "px";
+  canvas.style.top = Math.floor((h - height) / 2) + "px";
+}
+
+function gameArguments() {
+  const args = [];
+  for (const [name, value] of new URLSearchParams(location.search)) {
+    if (!kOptions.includes(name)) continue;
+    args.push("--" + name);
+    if (value !== "" && name !== "autoplay") args.push(value);
+  }
+  return args;
+}
+
+// Download progress of the program and its data together, in bytes.
+const progress = { loaded: {}, total: {} };
+function reportProgress(file, loaded, total) {
+  progress.loaded[file] = loaded;
+  if (total) progress.total[file] = total;
+  const sum = (o) => Object.values(o).reduce((a, b) => a + b, 0);
+  const known = sum(progress.total);
+  const fraction = known > 0 ? Math.min(1, sum(progress.loaded) / known) : 0;
+  progressBar.style.width = (fraction * 100).toFixed(1) + "%";
+}
+
+async function fetchWithProgress(file) {
+  const response = await fetch(file);
+  if (!response.ok) throw new Error(file + ": " + response.status);
+  const total = Number(response.headers.get("Content-Length")) || 0;
+  const reader = response.body.getReader();
+  const parts = [];
+  let loaded = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(value);
+    loaded += value.length;
+    reportProgress(file, loaded, total);
+  }
+  const bytes = new Uint8Array(loaded);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+function hookPage() {
+  performance.mark("hueroll-runtime-ready");
+  window.addEventListener("resize", layOut);
+  window.addEventListener("orientationchange", layOut);
+  document.addEventListener("visibilitychange", () => {
+    Module._hueroll_set_hidden(document.visibilityState === "hidden" ? 1 : 0);
+  });
+  window.addEventListener("pagehide", () => Module._hueroll_set_hidden(1));
+  window.addEventListener("pageshow", () => {
+    if (document.visibilityState !== "hidden") Module._hueroll_set_hidden(0);
+  });
+  // Sound may start only from a gesture that gives the page user activation: the end of a touch
+  // or a click, never touchstart (which is all SDL listens to), so the page resumes it too.
+  const resumeSound = () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === "suspended") context.resume();
+  };
+  for (const type of ["touchend", "pointerup", "mouseup", "keydown"]) {
+    document.addEventListener(type, resumeSound, true);
+  }
+  // The back gesture or button leaves an entry of ours: it becomes the game's back key, and the
+  // entry is put back for the next one.
+  history.pushState({ hueroll: true }, "");
+  window.addEventListener("popstate", () => {
+    Module._hueroll_back();
+    history.pushState({ hueroll: true }, "");
+  });
+}
+
+async function start() {
+  layOut();
+  // The downloads start first: the WebGL check may take a while on a cold graphics process.
+  const downloads = Promise.all(["hueroll.wasm", "hueroll.data"].map(fetchWithProgress));
+  downloads.catch(() => {});
+  const hasWebGl2 = !!document.createElement("canvas").getContext("webgl2");
+  performance.mark("hueroll-webgl-checked");
+  if (!hasWebGl2) {
+    showMessage("Hueroll needs WebGL 2, which this browser does not offer. " +
+                "Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.");
+    return;
+  }
+  let wasm, data;
+  try {
+    [wasm, data] = await downloads;
+  } catch (e) {
+    showMessage("Hueroll could not be downloaded (" + e.message + "). Check the connection and reload.");
+    return;
+  }
+  performance.mark("hueroll-downloaded");
+  statusLine.textContent = "Starting";
+  window.Module = {
+    canvas,
+    arguments: gameArguments(),
+    wasmBinary: wasm,
+    // The packed files, already here: the loader takes them instead of fetching again.
+    getPreloadedPackage: () => data.buffer,
+    preRun: [hookPage],
+    print: (text) => console.log(text),
+    // The game's log lines: information, not failures.
+    printErr: (text) => console.warn(text),
+    huerollStarted: (code) => {
+      if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
+    },
+    huerollFirstFrame: () => {
+      window.huerollFirstFrameMs = performance.now();
+      document.getElementById("loading").classList.add("hidden");
+    },
+    huerollStats: () => Module.UTF8ToString(Module._hueroll_stats()),
+  };
+  const script = document.createElement("script");
+  script.src = "hueroll.js";
+  document.body.appendChild(script);
+}
+
+if ("serviceWorker" in navigator && (location.protocol === "https:" || location.hostname === "127.0.0.1" || location.hostname === "localhost")) {
+  navigator.serviceWorker.register("sw.js").catch((e) => console.warn("service worker: " + e.message));
+}
+start();
