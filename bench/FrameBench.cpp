@@ -1,30 +1,27 @@
-// CPU cost of a frame of the game headless, and heap allocations in rolling frames.
+// CPU cost of a frame of the game headless, heap allocations and dynamic_casts in rolling frames.
 #include "engine/EngineCore.h"
 #include "platform/Engine.h"
+#include "support/AllocationCounter.h"
 #include "support/TestGame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <chrono>
+#include <cstddef>
+#include <vector>
 
+// The link wraps the runtime's dynamic_cast entry so that every cast is counted.
 namespace {
-std::atomic<long> allocations{0};
+std::atomic<int64_t> casts{0};
 }
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+extern "C" void* __real___dynamic_cast(const void* object, const void* from, const void* to,
+                                       std::ptrdiff_t hint);
+extern "C" void* __wrap___dynamic_cast(const void* object, const void* from, const void* to,
+                                       std::ptrdiff_t hint) {
+    casts.fetch_add(1, std::memory_order_relaxed);
+    return __real___dynamic_cast(object, from, to, hint);
 }
 
 namespace {
@@ -41,24 +38,38 @@ struct RollingGame {
     RollingGame() { game.Step(60 * 60 * 3); }
 };
 
+double Percentile(std::vector<double>& samples, double fraction) {
+    const auto at = samples.begin() + std::ptrdiff_t(fraction * double(samples.size() - 1));
+    std::nth_element(samples.begin(), at, samples.end());
+    return *at;
+}
+
 void BM_RollingFrame(benchmark::State& state) {
     RollingGame rolling;
-    const long before = allocations.load();
+    std::vector<double> micros;
+    micros.reserve(size_t(state.max_iterations));
+    const int64_t allocsBefore = AllocationCounter::Count();
+    const int64_t castsBefore = casts.load();
     const int64_t startsBefore = EngineCore::Get().RoutinesStarted();
-    int64_t frames = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         rolling.game.Step();
-        ++frames;
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    const double allocs = double(allocations.load() - before);
+    const double frames = double(micros.size());
+    const double allocs = double(AllocationCounter::Count() - allocsBefore);
+    const double castCount = double(casts.load() - castsBefore);
     const double starts = double(EngineCore::Get().RoutinesStarted() - startsBefore);
-    state.counters["allocs_per_frame"] = benchmark::Counter(allocs / double(frames));
-    // Every allocation of a rolling frame belongs to a routine's start: its coroutine frame,
-    // its scheduler entry, and the frames of the routines it awaits.
-    state.counters["routine_starts_per_frame"] = benchmark::Counter(starts / double(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocs / frames);
+    state.counters["casts_per_frame"] = benchmark::Counter(castCount / frames);
+    state.counters["routine_starts_per_frame"] = benchmark::Counter(starts / frames);
+    state.counters["frame_us_p50"] = benchmark::Counter(Percentile(micros, 0.5));
+    state.counters["frame_us_p99"] = benchmark::Counter(Percentile(micros, 0.99));
     state.counters["objects"] = Objects::Count();
 }
-BENCHMARK(BM_RollingFrame)->Unit(benchmark::kMicrosecond);
+// A fixed window of rolling frames, so that the percentiles cover the same run every time.
+BENCHMARK(BM_RollingFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_BootToHome(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,11 +1,14 @@
 #include "platform/Audio.h"
 
+#include "engine/EngineImpl.h"
+
 namespace {
-int nextVoice = 0;
-float masterVolume = 1.0f;
+EngineCore::Impl& Core() {
+    return EngineCore::Get().Internals();
+}
 } // namespace
 
-AudioSource::AudioSource() : voice(++nextVoice) {}
+AudioSource::AudioSource() : voice(++Core().nextVoice) {}
 
 AudioSource::~AudioSource() {
     Audio().Release(voice);
@@ -28,10 +31,10 @@ void AudioSource::Stop() {
 
 namespace AudioListener {
 void SetVolume(float volume) {
-    masterVolume = volume;
+    Core().masterVolume = volume;
     Audio().SetMasterVolume(volume);
 }
 float Volume() {
-    return masterVolume;
+    return Core().masterVolume;
 }
 } // namespace AudioListener

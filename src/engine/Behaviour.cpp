@@ -1,4 +1,5 @@
 #include "engine/EngineImpl.h"
+#include "engine/FrameStore.h"
 #include "platform/Log.h"
 
 #include <string>
@@ -33,11 +34,17 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                    Owner().name + "'");
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    if (EngineAccess::Destroying(Owner())) {
+        Log::Write(std::string("routine refused: ") + ClassName() + " on object being destroyed '" +
+                   Owner().name + "'");
+        return {};
+    }
+    auto state = std::allocate_shared<RoutineState>(FrameStoreAllocator<RoutineState>());
     state->root = routine.Release();
     state->root.promise().state = state.get();
     state->leaf = state->root;
     state->hostObject = &Owner();
+    state->hostLife = LifeToken();
     EngineCore::Get().Internals().StartRoutine(state);
     return RoutineHandle(state);
 }

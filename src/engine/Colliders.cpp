@@ -35,14 +35,39 @@ float HitDistance(const BoxCollider& box, Vec3 origin, Vec3 direction) {
     return tMax < 0.0f ? -1.0f : std::max(tMin, 0.0f);
 }
 
+// By index: a pointer step may add components to its object.
 template <class Fn> void ForBehaviours(SceneObject& o, Fn fn) {
-    for (const auto& c : o.Components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsActiveAndEnabled()) {
+    for (size_t i = 0; i < o.Components().size(); ++i) {
+        Behaviour* b = EngineAccess::AsBehaviour(o.Components()[i].get());
+        if (b && b->IsActiveAndEnabled()) {
             fn(*b);
         }
     }
 }
 } // namespace
+
+SceneObject* EngineCore::Impl::PointerHit(const Camera& camera) const {
+    const InputState& in = core.Input();
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f};
+    camera.ScreenRay(in.pointerPosition, in.screenSize, origin, direction);
+    SceneObject* hit = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (const BoxCollider* box : colliders) {
+        SceneObject& o = box->Owner();
+        // The first collider of an object is the one that counts.
+        if (o.Get<BoxCollider>() != box || !o.ActiveInHierarchy()) {
+            continue;
+        }
+        const float d = HitDistance(*box, origin, direction);
+        if (d >= 0.0f && (d < nearest || (d == nearest && EngineAccess::Sequence(o) <
+                                                              EngineAccess::Sequence(*hit)))) {
+            nearest = d;
+            hit = &o;
+        }
+    }
+    return hit;
+}
 
 void EngineCore::Impl::DispatchColliders() {
     Camera* camera = Camera::Main();
@@ -50,22 +75,13 @@ void EngineCore::Impl::DispatchColliders() {
         return;
     }
     const InputState& in = core.Input();
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f};
-    camera->ScreenRay(in.pointerPosition, in.screenSize, origin, direction);
-    SceneObject* hit = nullptr;
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& o : core.objects) {
-        const auto* box = o->Get<BoxCollider>();
-        if (!box || !o->ActiveInHierarchy()) {
-            continue;
-        }
-        const float d = HitDistance(*box, origin, direction);
-        if (d >= 0.0f && d < nearest) {
-            nearest = d;
-            hit = o.get();
-        }
+    // A still pointer keeps what it is over; a ray is cast when it moves or presses.
+    if (rayCast && in.pointerPosition == rayPointer && !in.pointerPressed) {
+        return;
     }
+    rayCast = true;
+    rayPointer = in.pointerPosition;
+    SceneObject* hit = PointerHit(*camera);
     if (hit != hovered) {
         if (hovered) {
             ForBehaviours(*hovered, [](Behaviour& b) { b.OnPointerExit(); });

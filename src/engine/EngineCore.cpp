@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <random>
 
 namespace {
 std::unique_ptr<EngineCore>& Instance() {
@@ -12,21 +13,31 @@ std::unique_ptr<EngineCore>& Instance() {
 }
 } // namespace
 
+EngineCore::Impl::Impl(EngineCore& core) : core(core) {
+    random.Seed(std::random_device{}());
+}
+
 EngineCore::EngineCore() : impl(std::make_unique<Impl>(*this)) {}
 
 EngineCore::~EngineCore() {
+    impl->Teardown();
+}
+
+void EngineCore::Impl::Teardown() {
     // Routine frames may hold references into objects: stop them first.
-    for (auto& r : impl->routines) {
+    for (auto& r : routines) {
         if (!r->done && r->root) {
             r->root.destroy();
+            r->root = {};
+            r->done = true;
         }
     }
-    impl->routines.clear();
+    routines.clear();
     std::vector<SceneObject*> all;
-    for (auto& o : objects) {
+    for (auto& o : core.objects) {
         all.push_back(o.get());
     }
-    impl->DestroyObjects(all);
+    DestroyObjects(all);
 }
 
 EngineCore& EngineCore::Get() {
@@ -38,6 +49,10 @@ EngineCore& EngineCore::Get() {
 }
 
 void EngineCore::Reset() {
+    if (Instance()) {
+        // Destroy steps and component destructors still reach this core, not a new one.
+        Instance()->impl->Teardown();
+    }
     Instance().reset();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's private state, shared by the files that implement the platform interfaces.
 #include "engine/EngineCore.h"
+#include "engine/Generator.h"
+#include "engine/MemoryPrefs.h"
 #include "engine/RoutineState.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
@@ -17,7 +19,7 @@
 struct EngineAccess;
 
 struct EngineCore::Impl {
-    explicit Impl(EngineCore& core) : core(core) {}
+    explicit Impl(EngineCore& core);
     EngineCore& core;
 
     // Time.
@@ -71,11 +73,34 @@ struct EngineCore::Impl {
 
     Ref<UiButton> pressedButton;
     SceneObject* hovered = nullptr;
+    // Where the last pointer ray went; a still pointer needs no new ray.
+    Vec2 rayPointer{-1.0f};
+    bool rayCast = false;
+
+    // Components by kind, kept as they are added and destroyed.
+    std::vector<BoxCollider*> colliders;
+    std::vector<UiAnimation*> playingAnimations;
+    // Objects whose destruction was requested, and the trees they take with them.
+    std::vector<SceneObject*> destroyQueue;
+    std::vector<SceneObject*> doomed;
+    std::vector<std::unique_ptr<SceneObject>> dying;
+    // Children of the objects an activation change walks (steps may change the lists).
+    std::vector<Transform*> childWalk;
+
+    // State the platform's free functions keep, owned here so that a reset leaves none behind.
+    Camera* mainCamera = nullptr;
+    int nextVoice = 0;
+    float masterVolume = 1.0f;
+    Generator random;
+    // The store until the driver installs one.
+    MemoryPrefs fallbackPrefs;
 
     void StartRoutine(const std::shared_ptr<RoutineState>& state);
     void Resume(RoutineState& state);
     void StopRoutine(RoutineState& state);
     void StopRoutinesOf(const SceneObject& object);
+    // False (and the routine stopped) when its host or an object it watches is gone.
+    bool StillValid(RoutineState& state);
     void ResumeWaiting(RoutineState::Wait wait, int64_t before);
     void SweepRoutines();
 
@@ -84,9 +109,12 @@ struct EngineCore::Impl {
     void CreateAndEnable(Behaviour& b);
     void ActivationChanged(SceneObject& object, bool nowActive);
 
+    // Stops every routine and destroys every object while the core is still reachable.
+    void Teardown();
     void PerformSceneLoad();
     void DestroyRequested();
-    void DestroyObjects(const std::vector<SceneObject*>& doomed);
+    void DestroyObjects(const std::vector<SceneObject*>& gone);
+    void RunDestroySteps(SceneObject& object);
     void SortBehaviours();
     // Execution order, then creation order.
     static bool RunsBefore(Behaviour* a, Behaviour* b);
@@ -97,6 +125,8 @@ struct EngineCore::Impl {
     void RunDelayedCalls();
     void DispatchUi();
     void DispatchColliders();
+    SceneObject* PointerHit(const Camera& camera) const;
+    void Forget();
     void AdvanceAnimations();
 };
 
@@ -113,4 +143,14 @@ struct EngineAccess {
     static int& SceneIndex(SceneObject& o) { return o.sceneIndex; }
     static int64_t& Sequence(SceneObject& o) { return o.sequence; }
     static bool& DestroyRequested(SceneObject& o) { return o.destroyRequested; }
+    static bool& Destroying(SceneObject& o) { return o.destroying; }
+    static void Reparent(Transform& t, Transform* parent) { t.Reparent(parent); }
+    // The component as a behaviour, without asking the runtime for its type.
+    static Behaviour* AsBehaviour(Component* c) {
+        return (c->kinds & Component::kBehaviour) ? static_cast<Behaviour*>(c) : nullptr;
+    }
+    static const Behaviour* AsBehaviour(const Component* c) {
+        return (c->kinds & Component::kBehaviour) ? static_cast<const Behaviour*>(c) : nullptr;
+    }
+    static bool IsCollider(const Component* c) { return (c->kinds & Component::kBoxCollider) != 0; }
 };

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 EngineCore::Impl& Core() {
@@ -36,7 +35,8 @@ SceneObject& EngineCore::Impl::CreateObject(std::string name, Transform* parent)
     EngineAccess::Sequence(*raw) = ++objectSequence;
     EngineAccess::SceneIndex(*raw) = buildingScene >= 0 ? buildingScene : activeScene;
     if (parent) {
-        raw->GetTransform().SetParent(parent);
+        // A new object has nothing to enable or disable yet.
+        EngineAccess::Reparent(raw->GetTransform(), parent);
     }
     if (buildDepth > 0) {
         EngineAccess::Building(*raw) = true;
@@ -50,7 +50,7 @@ void EngineCore::Impl::RunCreationSteps(std::vector<SceneObject*>& batch) {
     for (SceneObject* o : batch) {
         EngineAccess::Building(*o) = false;
         for (const auto& c : o->Components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = EngineAccess::AsBehaviour(c.get())) {
                 list.push_back(b);
             }
         }
@@ -69,7 +69,7 @@ void EngineCore::Impl::PerformSceneLoad() {
     }
     const int next = pendingLoad;
     pendingLoad = -1;
-    std::vector<SceneObject*> doomed;
+    doomed.clear();
     for (const auto& o : core.objects) {
         if (!SurvivesLoads(*o)) {
             doomed.push_back(o.get());
@@ -97,65 +97,96 @@ void EngineCore::Impl::BuildThenCreate(const std::function<void()>& build) {
 }
 
 void EngineCore::Impl::DestroyRequested() {
-    std::vector<SceneObject*> doomed;
-    for (const auto& o : core.objects) {
-        for (const Transform* t = &o->GetTransform(); t; t = t->Parent()) {
-            if (t->Owner().DestroyRequested()) {
-                doomed.push_back(o.get());
-                break;
+    if (destroyQueue.empty()) {
+        return;
+    }
+    // Each requested object with its whole tree, marked as it is taken so that none comes twice.
+    doomed.clear();
+    for (SceneObject* o : destroyQueue) {
+        if (!EngineAccess::Destroying(*o)) {
+            EngineAccess::Destroying(*o) = true;
+            doomed.push_back(o);
+        }
+    }
+    destroyQueue.clear();
+    for (size_t i = 0; i < doomed.size(); ++i) {
+        for (Transform* child : doomed[i]->GetTransform().Children()) {
+            if (!EngineAccess::Destroying(child->Owner())) {
+                EngineAccess::Destroying(child->Owner()) = true;
+                doomed.push_back(&child->Owner());
             }
         }
     }
-    if (!doomed.empty()) {
-        DestroyObjects(doomed);
+    // In creation order, as the objects stand in the object list.
+    std::sort(doomed.begin(), doomed.end(), [](SceneObject* a, SceneObject* b) {
+        return EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
+    });
+    DestroyObjects(doomed);
+}
+
+void EngineCore::Impl::RunDestroySteps(SceneObject& o) {
+    // By index: a step may attach more components to its own object.
+    for (size_t i = 0; i < o.Components().size(); ++i) {
+        Behaviour* b = EngineAccess::AsBehaviour(o.Components()[i].get());
+        if (!b || !EngineAccess::Created(*b)) {
+            continue;
+        }
+        if (EngineAccess::EnabledCalled(*b)) {
+            EngineAccess::EnabledCalled(*b) = false;
+            b->OnDisable();
+        }
+        b->OnDestroy();
     }
 }
 
-void EngineCore::Impl::DestroyObjects(const std::vector<SceneObject*>& doomed) {
-    if (doomed.empty()) {
+void EngineCore::Impl::DestroyObjects(const std::vector<SceneObject*>& gone) {
+    if (gone.empty()) {
         return;
     }
-    std::unordered_set<SceneObject*> set(doomed.begin(), doomed.end());
-    for (SceneObject* o : doomed) {
+    // Marked first: no destroy step may start a routine on any of them.
+    for (SceneObject* o : gone) {
+        EngineAccess::Destroying(*o) = true;
+    }
+    for (SceneObject* o : gone) {
         StopRoutinesOf(*o);
-        for (const auto& c : o->Components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || !EngineAccess::Created(*b)) {
-                continue;
-            }
-            if (EngineAccess::EnabledCalled(*b)) {
-                EngineAccess::EnabledCalled(*b) = false;
-                b->OnDisable();
-            }
-            b->OnDestroy();
-        }
+        RunDestroySteps(*o);
     }
-    if (hovered && set.count(hovered)) {
-        hovered = nullptr;
+    // Routines a step managed to leave on them (through a routine it awaited) go too.
+    for (SceneObject* o : gone) {
+        StopRoutinesOf(*o);
     }
-    behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(),
-                                    [&](Behaviour* b) { return set.count(&b->Owner()) > 0; }),
-                     behaviours.end());
-    pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                 [&](SceneObject* o) { return set.count(o) > 0; }),
-                  pending.end());
+    Forget();
     // Detach the trees from surviving parents, then let the objects go.
-    for (SceneObject* o : doomed) {
+    for (SceneObject* o : gone) {
         Transform* parent = o->GetTransform().Parent();
-        if (parent && !set.count(&parent->Owner())) {
-            o->GetTransform().SetParent(nullptr);
+        if (parent && !EngineAccess::Destroying(parent->Owner())) {
+            EngineAccess::Reparent(o->GetTransform(), nullptr);
         }
     }
     auto& objects = core.objects;
-    std::vector<std::unique_ptr<SceneObject>> dying;
+    dying.clear();
     for (auto& o : objects) {
-        if (set.count(o.get())) {
+        if (EngineAccess::Destroying(*o)) {
             dying.push_back(std::move(o));
         }
     }
+    // Out of the object list first: a component's destructor may still look at it.
     objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
     dying.clear();
     SweepRoutines();
+}
+
+// Drops every engine list's entries for objects about to go.
+void EngineCore::Impl::Forget() {
+    auto goneObject = [](SceneObject* o) { return EngineAccess::Destroying(*o); };
+    if (hovered && goneObject(hovered)) {
+        hovered = nullptr;
+    }
+    std::erase_if(behaviours, [&](Behaviour* b) { return goneObject(&b->Owner()); });
+    std::erase_if(pending, goneObject);
+    std::erase_if(destroyQueue, goneObject);
+    std::erase_if(colliders, [&](BoxCollider* c) { return goneObject(&c->Owner()); });
+    std::erase_if(playingAnimations, [&](UiAnimation* a) { return goneObject(&a->Owner()); });
 }
 
 namespace Objects {
@@ -187,7 +218,10 @@ SceneObject* FindWithTag(std::string_view tag) {
 }
 
 void Destroy(SceneObject& object) {
-    EngineAccess::DestroyRequested(object) = true;
+    if (!EngineAccess::DestroyRequested(object)) {
+        EngineAccess::DestroyRequested(object) = true;
+        Core().destroyQueue.push_back(&object);
+    }
 }
 
 void KeepAcrossLoads(SceneObject& object) {

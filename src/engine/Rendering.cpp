@@ -1,5 +1,7 @@
 #include "platform/Rendering.h"
 
+#include "engine/EngineImpl.h"
+
 #include <cmath>
 
 void Material::SetColor(std::string_view property, Color value) {
@@ -43,21 +45,23 @@ const Material* MeshRenderer::DrawMaterial() const {
 }
 
 namespace {
-Camera* mainCamera = nullptr;
+Camera*& MainCamera() {
+    return EngineCore::Get().Internals().mainCamera;
 }
+} // namespace
 
 Camera::~Camera() {
     // A destroyed main camera must not be drawn or read.
-    if (mainCamera == this) {
-        mainCamera = nullptr;
+    if (MainCamera() == this) {
+        MainCamera() = nullptr;
     }
 }
 
 Camera* Camera::Main() {
-    return mainCamera;
+    return MainCamera();
 }
 void Camera::SetMain(Camera* camera) {
-    mainCamera = camera;
+    MainCamera() = camera;
 }
 
 void Camera::ScreenRay(Vec2 pixel, Vec2 screen, Vec3& origin, Vec3& direction) const {

@@ -4,8 +4,10 @@
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
+#include <array>
 #include <coroutine>
 #include <cstdint>
+#include <memory>
 
 struct RoutineState {
     enum class Wait { None, NextFrame, EndOfFrame, Seconds };
@@ -13,6 +15,11 @@ struct RoutineState {
     Routine::Handle root;
     std::coroutine_handle<> leaf;
     SceneObject* hostObject = nullptr;
+    // The host behaviour's life token: a routine is resumed only while it holds.
+    std::weak_ptr<void> hostLife;
+    // Objects the routine animates without living on them (see Watch).
+    std::array<std::weak_ptr<void>, 4> watches;
+    int watchCount = 0;
     Wait wait = Wait::None;
     double wakeTime = 0.0;
     // Phase stamp when the wait began: a wait never ends in the phase that started it.

@@ -38,11 +38,16 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
-    auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    // A type asked for before may have an answer now.
+    lookups.clear();
+    auto& impl = EngineCore::Get().Internals();
+    if (EngineAccess::IsCollider(raw)) {
+        impl.colliders.push_back(static_cast<BoxCollider*>(raw));
+    }
+    Behaviour* behaviour = EngineAccess::AsBehaviour(raw);
     if (!behaviour) {
         return;
     }
-    auto& impl = EngineCore::Get().Internals();
     behaviour->sequence = ++impl.behaviourSequence;
     impl.behaviours.push_back(behaviour);
     impl.behavioursDirty = true;
@@ -52,6 +57,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void EngineCore::Impl::CreateAndEnable(Behaviour& b) {
+    if (EngineAccess::Destroying(b.Owner())) {
+        return;
+    }
     if (!EngineAccess::Created(b)) {
         EngineAccess::Created(b) = true;
         b.OnCreate();
@@ -70,7 +78,7 @@ void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
     }
     // By index: a creation step may attach more components to its own object.
     for (size_t i = 0; i < object.Components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.Components()[i].get());
+        Behaviour* b = EngineAccess::AsBehaviour(object.Components()[i].get());
         if (!b) {
             continue;
         }
@@ -81,9 +89,16 @@ void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
             b->OnDisable();
         }
     }
-    for (Transform* child : object.GetTransform().Children()) {
-        if (child->Owner().ActiveSelf()) {
+    // The children as they stand now: a step may add children to this object or move them.
+    const Transform& self = object.GetTransform();
+    const size_t from = childWalk.size();
+    childWalk.insert(childWalk.end(), self.Children().begin(), self.Children().end());
+    const size_t to = childWalk.size();
+    for (size_t i = from; i < to; ++i) {
+        Transform* child = childWalk[i];
+        if (child->Parent() == &self && child->Owner().ActiveSelf()) {
             ActivationChanged(child->Owner(), nowActive);
         }
     }
+    childWalk.resize(from);
 }

@@ -1,6 +1,8 @@
 // Routine scheduling: start, resume, stop and sweep.
 #include "engine/EngineImpl.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 
 void EngineCore::Impl::StartRoutine(const std::shared_ptr<RoutineState>& state) {
@@ -51,6 +53,24 @@ void EngineCore::Impl::StopRoutinesOf(const SceneObject& object) {
     }
 }
 
+bool EngineCore::Impl::StillValid(RoutineState& state) {
+    if (state.hostLife.expired()) {
+        StopRoutine(state);
+        return false;
+    }
+    for (int i = 0; i < state.watchCount; ++i) {
+        if (state.watches[size_t(i)].expired()) {
+#if !defined(NDEBUG)
+            Log::Write("routine ended: an object it animates was destroyed (host '" +
+                       state.hostObject->name + "')");
+#endif
+            StopRoutine(state);
+            return false;
+        }
+    }
+    return true;
+}
+
 void EngineCore::Impl::ResumeWaiting(RoutineState::Wait wait, int64_t before) {
     // Routines started while walking are appended; they wait for a later phase anyway.
     const size_t count = routines.size();
@@ -62,7 +82,9 @@ void EngineCore::Impl::ResumeWaiting(RoutineState::Wait wait, int64_t before) {
         if (wait == RoutineState::Wait::Seconds && gameTime < r.wakeTime) {
             continue;
         }
-        Resume(r);
+        if (StillValid(r)) {
+            Resume(r);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The service locator: each platform service is reached through one accessor, with a null
 // service standing in until the driver installs the real one.
+#include "engine/EngineImpl.h"
 #include "engine/MemoryPrefs.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -9,8 +10,6 @@
 #include "platform/Notifications.h"
 #include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
-
-#include <limits>
 
 namespace {
 class NullAudio : public AudioBackend {
@@ -86,6 +85,9 @@ public:
     int Schedule(const LocalNotification&, const std::string&) override { return 0; }
 };
 
+// The slots are the driver's (like the log sink, they outlive an engine reset); the null
+// services hold no state, so one of each serves every engine. The fallback store holds values
+// and belongs to the engine core.
 template <class Interface, class Null> struct Slot {
     Interface* current = nullptr;
     Interface& Get() {
@@ -94,7 +96,7 @@ template <class Interface, class Null> struct Slot {
     }
 };
 
-Slot<SavedPrefs, MemoryPrefs> prefsSlot;
+SavedPrefs* currentPrefs = nullptr;
 Slot<AudioBackend, NullAudio> audioSlot;
 Slot<AdService, NullAds> adsSlot;
 Slot<PlacementAdService, NullPlacementAds> placementSlot;
@@ -104,10 +106,10 @@ BuildSettings buildSettings;
 } // namespace
 
 SavedPrefs& Prefs() {
-    return prefsSlot.Get();
+    return currentPrefs ? *currentPrefs : EngineCore::Get().Internals().fallbackPrefs;
 }
 void SetPrefs(SavedPrefs* prefs) {
-    prefsSlot.current = prefs;
+    currentPrefs = prefs;
 }
 AudioBackend& Audio() {
     return audioSlot.Get();
@@ -144,15 +146,4 @@ const BuildSettings& Build() {
 }
 void SetBuild(const BuildSettings& settings) {
     buildSettings = settings;
-}
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = int64_t(a) + int64_t(b);
-    if (sum > std::numeric_limits<int32_t>::max()) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (sum < std::numeric_limits<int32_t>::min()) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(sum);
 }

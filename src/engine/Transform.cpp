@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include "engine/EngineImpl.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -60,6 +62,16 @@ Vec3 Transform::TransformDirection(Vec3 local) const {
 }
 
 void Transform::SetParent(Transform* newParent) {
+    const bool wasActive = owner.ActiveInHierarchy();
+    Reparent(newParent);
+    const bool nowActive = owner.ActiveInHierarchy();
+    if (wasActive != nowActive && !EngineAccess::Building(owner) &&
+        !EngineAccess::Destroying(owner)) {
+        EngineCore::Get().Internals().ActivationChanged(owner, nowActive);
+    }
+}
+
+void Transform::Reparent(Transform* newParent) {
     if (parent) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -24,20 +24,27 @@ void UiEvent::Bind(Behaviour& target, std::string operation) {
     bindings.push_back({Ref<Behaviour>(&target), std::move(operation)});
 }
 void UiEvent::Listen(std::function<void()> listener) {
-    listeners.push_back(std::move(listener));
+    listeners.push_back(std::make_shared<std::function<void()>>(std::move(listener)));
 }
 void UiEvent::Clear() {
     bindings.clear();
     listeners.clear();
 }
+// By index, over the handlers there were when the event fired: a handler may bind, listen or
+// clear, and the lists move under it.
 void UiEvent::Invoke() const {
-    for (const auto& b : bindings) {
-        if (Behaviour* target = b.target.Get()) {
-            target->CallByName(b.operation);
+    const size_t boundCount = bindings.size();
+    for (size_t i = 0; i < boundCount && i < bindings.size(); ++i) {
+        // The name is read before the call: the list may change during it.
+        if (Behaviour* target = bindings[i].target.Get()) {
+            target->CallByName(bindings[i].operation);
         }
     }
-    for (const auto& l : listeners) {
-        l();
+    const size_t listenerCount = listeners.size();
+    for (size_t i = 0; i < listenerCount && i < listeners.size(); ++i) {
+        // Held while it runs: the listener may clear the list it sits in.
+        const std::shared_ptr<const std::function<void()>> listener = listeners[i];
+        (*listener)();
     }
 }
 bool UiEvent::IsBoundTo(std::string_view classDotOperation) const {
@@ -63,9 +70,10 @@ void TextEvent::Clear() {
     bindings.clear();
 }
 void TextEvent::Invoke(const std::string& text) const {
-    for (const auto& b : bindings) {
-        if (Behaviour* target = b.target.Get()) {
-            target->CallByName(b.operation, text);
+    const size_t boundCount = bindings.size();
+    for (size_t i = 0; i < boundCount && i < bindings.size(); ++i) {
+        if (Behaviour* target = bindings[i].target.Get()) {
+            target->CallByName(bindings[i].operation, text);
         }
     }
 }
@@ -172,7 +180,7 @@ UiButton* ButtonOf(const Graphic* g) {
 template <class Fn> void ForEachClickEvent(const UiButton& b, Fn fn) {
     fn(b.onClick);
     for (const auto& c : b.Owner().Components()) {
-        if (const auto* behaviour = dynamic_cast<const Behaviour*>(c.get())) {
+        if (const Behaviour* behaviour = EngineAccess::AsBehaviour(c.get())) {
             if (const UiEvent* e = behaviour->ClickEvent()) {
                 fn(*e);
             }
@@ -197,6 +205,10 @@ void Image::SetFillAmount(float amount) {
 void UiAnimation::Play() {
     playing = !keys.empty();
     time = 0.0f;
+    auto& playingList = EngineCore::Get().Internals().playingAnimations;
+    if (playing && std::find(playingList.begin(), playingList.end(), this) == playingList.end()) {
+        playingList.push_back(this);
+    }
     Advance(0.0f);
 }
 
@@ -255,11 +267,15 @@ void EngineCore::Impl::DispatchUi() {
 }
 
 void EngineCore::Impl::AdvanceAnimations() {
-    for (const auto& o : core.objects) {
-        if (auto* a = o->Get<UiAnimation>(); a && a->Playing() && o->ActiveInHierarchy()) {
+    // By index: an animation's step may start another.
+    for (size_t i = 0; i < playingAnimations.size(); ++i) {
+        UiAnimation* a = playingAnimations[i];
+        // Only the first animation of an object is the engine's to advance.
+        if (a->Playing() && a->Owner().ActiveInHierarchy() && a->Owner().Get<UiAnimation>() == a) {
             a->Advance(a->unscaledTime ? unscaledStep : step);
         }
     }
+    std::erase_if(playingAnimations, [](const UiAnimation* a) { return !a->Playing(); });
 }
 
 std::vector<std::string> EngineCore::ActiveControls() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Vector and colour types shared by every layer, and the approximate comparisons the game
 // relies on.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,3 +29,6 @@ Quat QuatFromEuler(Vec3 degrees);
 Vec3 EulerFromQuat(Quat q);
 // Rotation by `degrees` about `axis`, clockwise seen from the positive end of the axis.
 Quat QuatAngleAxis(float degrees, Vec3 axis);
+
+// Coin arithmetic saturates at the 32-bit limits instead of overflowing.
+int32_t SaturatingAdd(int32_t a, int32_t b);

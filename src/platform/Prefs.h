@@ -25,6 +25,3 @@ public:
 // The current store (an in-memory one until the driver sets another).
 SavedPrefs& Prefs();
 void SetPrefs(SavedPrefs* prefs);
-
-// Coin arithmetic saturates at the 32-bit limits instead of overflowing.
-int32_t SaturatingAdd(int32_t a, int32_t b);

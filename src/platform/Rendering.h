@@ -91,6 +91,7 @@ public:
 // Box collider in the object's own frame, for pointer rays.
 class BoxCollider : public Component {
 public:
+    BoxCollider() : Component(kBoxCollider) {}
     Vec3 center{0.0f};
     Vec3 size{1.0f};
 };

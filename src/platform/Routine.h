@@ -3,7 +3,10 @@
 // inside the caller, up to its first wait. The engine resumes it once per frame or after a wait;
 // deactivating or destroying the host's object stops it where it stands.
 #include <coroutine>
+#include <cstddef>
 #include <memory>
+
+class SceneObject;
 
 struct RoutineState;
 
@@ -26,6 +29,14 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Coroutine frames come from the engine's recycled frame store, not the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
+        // Watches taken by this routine and the routines it awaits start at this index of the
+        // state's watch list; they are dropped when this routine ends.
+        int watchMark = 0;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -41,9 +52,10 @@ public:
     // Gives up ownership of the coroutine frame (the engine takes it when the routine starts).
     Handle Release();
 
-    // Awaiting another routine runs its first step at once and resumes the caller when it ends.
+    // Awaiting another routine runs its first step at once and resumes the caller when it ends;
+    // awaiting an empty one goes straight on.
     // No symmetric transfer: it needs tail calls, which not every browser's WebAssembly has.
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return !handle; }
     // False when the awaited routine ended in its first step: the caller goes straight on.
     bool await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
@@ -73,6 +85,17 @@ struct WaitSeconds {
     explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Ties the awaiting routine to `target`, an object it animates but does not live on: once the
+// target is destroyed the routine ends where it waits instead of touching it again. Does not
+// suspend. A routine and the routines it awaits hold at most a few watches at a time.
+struct Watch {
+    const SceneObject& target;
+    explicit Watch(const SceneObject& t) : target(t) {}
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 

@@ -27,7 +27,8 @@ private:
         std::string operation;
     };
     std::vector<Binding> bindings;
-    std::vector<std::function<void()>> listeners;
+    // Shared so that a listener running can outlive a Clear of the list.
+    std::vector<std::shared_ptr<const std::function<void()>>> listeners;
 };
 
 class TextEvent {

@@ -1,0 +1,49 @@
+#pragma once
+// Recycled memory for coroutine frames and routine state. Blocks come in a few size classes;
+// a freed block goes back on its class's free list and the next start of that size takes it, so
+// that once a run has used its routines, starting them again allocates nothing. Larger requests
+// go to the heap. In the sanitizer build every request goes to the heap, so that a use after
+// free is still caught.
+#include <cstddef>
+#include <vector>
+
+class FrameStore {
+public:
+    static FrameStore& Shared();
+
+    void* Take(std::size_t size);
+    void Give(void* block, std::size_t size) noexcept;
+    // Blocks handed out and not yet given back.
+    std::size_t InUse() const { return inUse; }
+
+    FrameStore() = default;
+    FrameStore(const FrameStore&) = delete;
+    FrameStore& operator=(const FrameStore&) = delete;
+
+private:
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kClasses = 32;
+    // Blocks of one class carved from one chunk at a time.
+    static constexpr std::size_t kBlocksPerChunk = 16;
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    FreeBlock* freeLists[kClasses] = {};
+    std::vector<void*> chunks;
+    std::size_t inUse = 0;
+
+    void Grow(std::size_t sizeClass);
+};
+
+// Allocator over the shared frame store, for the routine state's shared block.
+template <class T> struct FrameStoreAllocator {
+    using value_type = T;
+    FrameStoreAllocator() = default;
+    template <class U> FrameStoreAllocator(const FrameStoreAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(FrameStore::Shared().Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FrameStore::Shared().Give(p, n * sizeof(T)); }
+    template <class U> bool operator==(const FrameStoreAllocator<U>&) const noexcept {
+        return true;
+    }
+};
