@@ -13,6 +13,7 @@ Color WithAlpha(Color color, float alpha) {
 // Opacity of the graphic on obj from `fromAlpha` to `toAlpha` on unscaled time, keeping the
 // r, g, b it had on the first step.
 Routine FadeGraphic(SceneObject& obj, float duration, float fromAlpha, float toAlpha) {
+    co_await Watch(obj);
     Graphic& graphic = *obj.Get<Graphic>();
     const Color color = graphic.color;
     graphic.color = WithAlpha(color, fromAlpha);
@@ -27,6 +28,7 @@ Routine FadeGraphic(SceneObject& obj, float duration, float fromAlpha, float toA
 
 // Local scale (s, 1, 1) with s from `fromX` to `toX` on unscaled time.
 Routine ScaleWidth(SceneObject& obj, float duration, float fromX, float toX) {
+    co_await Watch(obj);
     Transform& trans = obj.GetTransform();
     trans.SetLocalScale(Vec3(fromX, 1.0f, 1.0f));
     float elapsed = 0.0f;
@@ -48,6 +50,7 @@ Routine EffectControl::WaitForRealSeconds(float time) {
 }
 
 Routine EffectControl::MoveLocal(SceneObject& obj, Vec3 to, float duration, Callback0 fn) {
+    co_await Watch(obj);
     Transform& trans = obj.GetTransform();
     float elapsed = 0.0f;
     const Vec3 from = trans.LocalPosition();
@@ -63,6 +66,7 @@ Routine EffectControl::MoveLocal(SceneObject& obj, Vec3 to, float duration, Call
 }
 
 Routine EffectControl::MoveLocalWaiter(SceneObject& obj, Vec3 to, float duration, float time) {
+    co_await Watch(obj);
     co_await WaitSeconds(time);
     Transform& trans = obj.GetTransform();
     float elapsed = 0.0f;
@@ -78,6 +82,7 @@ Routine EffectControl::MoveLocalWaiter(SceneObject& obj, Vec3 to, float duration
 }
 
 Routine EffectControl::Move(SceneObject& obj, Vec3 to, float duration, Callback0 fn) {
+    co_await Watch(obj);
     Transform& trans = obj.GetTransform();
     float elapsed = 0.0f;
     const Vec3 from = trans.Position();
@@ -93,6 +98,7 @@ Routine EffectControl::Move(SceneObject& obj, Vec3 to, float duration, Callback0
 }
 
 Routine EffectControl::MoveAnchor(RectTransform& rec, Vec2 to, float duration, Callback0 fn) {
+    co_await Watch(rec.Owner());
     float elapsed = 0.0f;
     const Vec2 from = rec.anchoredPosition;
     while (elapsed <= duration) {
@@ -106,6 +112,7 @@ Routine EffectControl::MoveAnchor(RectTransform& rec, Vec2 to, float duration, C
 }
 
 Routine EffectControl::Scale(Transform& trans, Vec3 to, float duration, Callback0 fn) {
+    co_await Watch(trans.Owner());
     float elapsed = 0.0f;
     const Vec3 from = trans.LocalScale();
     while (elapsed <= duration) {
@@ -119,6 +126,7 @@ Routine EffectControl::Scale(Transform& trans, Vec3 to, float duration, Callback
 }
 
 Routine EffectControl::FadeOut(Image& image, float duration, Callback0 fn) {
+    co_await Watch(image.Owner());
     float elapsed = 0.0f;
     while (elapsed <= duration) {
         elapsed += Time::Step();
@@ -131,6 +139,7 @@ Routine EffectControl::FadeOut(Image& image, float duration, Callback0 fn) {
 }
 
 Routine EffectControl::DeActive(SceneObject& obj, float duration, Callback0 fn) {
+    co_await Watch(obj);
     co_await WaitSeconds(duration);
     obj.SetActive(false);
     if (fn) {
@@ -139,6 +148,7 @@ Routine EffectControl::DeActive(SceneObject& obj, float duration, Callback0 fn) 
 }
 
 Routine EffectControl::StartShakeGO(SceneObject& obj, float shakeRange, float duration) {
+    co_await Watch(obj);
     Transform& trans = obj.GetTransform();
     float shakeTimeCounter = 0.0f;
     const Vec3 start = trans.Position();
@@ -154,6 +164,7 @@ Routine EffectControl::StartShakeGO(SceneObject& obj, float shakeRange, float du
 }
 
 Routine EffectControl::MoveLocalSpecial(SceneObject& obj, Vec3 to, float duration) {
+    co_await Watch(obj);
     Transform& trans = obj.GetTransform();
     float elapsed = 0.0f;
     const float from = trans.LocalPosition().y;
@@ -170,6 +181,7 @@ Routine EffectControl::MoveLocalSpecial(SceneObject& obj, Vec3 to, float duratio
 }
 
 Routine EffectControl::RotateLocalZ(SceneObject& obj, Vec3 to, float duration) {
+    co_await Watch(obj);
     Transform& trans = obj.GetTransform();
     float elapsed = 0.0f;
     const Vec3 from = trans.LocalEulerAngles();
@@ -194,6 +206,7 @@ Routine EffectControl::FadeInCanvasTo(SceneObject& obj, float duration, float a)
 }
 
 Routine EffectControl::MoveAnchor(SceneObject& obj, Vec2 to, float duration) {
+    co_await Watch(obj);
     RectTransform& rec = *obj.Get<RectTransform>();
     float elapsed = 0.0f;
     const Vec2 from = rec.anchoredPosition;

@@ -1,8 +1,9 @@
 #pragma once
 // Tween routines: each call only builds a routine; the caller runs it on one of its own
-// behaviours (`StartRoutine(EffectControl::Move(obj, to, 0.4f, nullptr))`). The routine keeps
-// references to the objects it animates, so they must outlive it. Scaled routines freeze while
-// the time scale is 0; the canvas routines and the shake run on unscaled time.
+// behaviours (`StartRoutine(EffectControl::Move(obj, to, 0.4f, nullptr))`). Each routine watches
+// the object it animates: once that object is destroyed it ends where it waits, without its
+// callback. Scaled routines freeze while the time scale is 0; the canvas routines and the shake
+// run on unscaled time.
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "platform/Ui.h"

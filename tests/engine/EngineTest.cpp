@@ -5,7 +5,12 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 
+#include "platform/Rendering.h"
+#include "platform/Ui.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -34,6 +39,8 @@ public:
         }
     }
     void OnDisable() override { calls.push_back(tag + ".disable"); }
+    void OnDestroy() override { calls.push_back(tag + ".destroy"); }
+    void OnPointerEnter() override { calls.push_back(tag + ".enter"); }
     void Ping() { calls.push_back(tag + ".ping"); }
 
     Routine NextFrames(int count) {
@@ -56,6 +63,19 @@ public:
         calls.push_back(tag + ".parent-start");
         co_await Child();
         calls.push_back(tag + ".parent-end");
+    }
+    // Records `label` once the wait `W` is over.
+    template <class W> Routine After(W wait, std::string label) {
+        co_await wait;
+        calls.push_back(tag + "." + label);
+    }
+    Routine StopsItself(RoutineHandle& self) {
+        co_await NextFrame{};
+        calls.push_back(tag + ".before-stop");
+        self.Stop();
+        calls.push_back(tag + ".rest-of-step");
+        co_await NextFrame{};
+        calls.push_back(tag + ".after-stop");
     }
     Routine ReloadThenTwoEndsOfFrame() {
         co_await NextFrame{};
@@ -87,6 +107,7 @@ protected:
             EngineCore::Get().RunFrame(kStep);
         }
     }
+    void Frame(const FrameHooks& hooks) { EngineCore::Get().RunFrame(kStep, hooks); }
     // An object with one recorder, built as a template so its creation steps run together.
     Recorder& Make(const std::string& tag, int order = 0) {
         Template t([tag, order](Transform* parent) -> SceneObject& {
@@ -164,7 +185,8 @@ TEST_F(EngineTest, GameSecondsFreezeAtTimeScaleZeroWhileUnscaledTimeRuns) {
     r.StartRoutine(r.Seconds(0.1f));
     Time::SetScale(0.0f);
     Frame(30);
-    EXPECT_EQ(IndexOf("a.waited@7"), calls.size());
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(),
+                             [](const std::string& c) { return c.starts_with("a.waited"); }));
     EXPECT_FLOAT_EQ(Time::UnscaledStep(), kStep);
     EXPECT_FLOAT_EQ(Time::Step(), 0.0f);
     EXPECT_DOUBLE_EQ(Time::GameTime(), 0.0);
@@ -185,7 +207,8 @@ TEST_F(EngineTest, DeactivatingTheHostStopsRoutinesAndInactiveHostsAreRefused) {
 
     RoutineHandle refused = r.StartRoutine(r.NextFrames(1));
     EXPECT_FALSE(refused.Running());
-    EXPECT_EQ(IndexOf("a.routine0"), 0u + IndexOf("a.routine0"));
+    // The refused routine never ran its first step.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.routine0"), 1);
     ASSERT_FALSE(logLines.empty());
     EXPECT_NE(logLines.back().find("routine refused"), std::string::npos);
 
@@ -293,6 +316,129 @@ TEST_F(EngineTest, FindsOnlyActiveObjectsAndDestroysAtTheEndOfTheFrame) {
     Frame();
     EXPECT_EQ(Objects::FindWithTag("Player"), nullptr);
     EXPECT_EQ(Objects::Count(), 0);
+}
+
+TEST_F(EngineTest, OneFrameRunsEveryPhaseInItsOrder) {
+    // Everything set up to act in the frame under test; all of it kept across the scene load
+    // that frame begins with.
+    auto kept = [](SceneObject& o) -> SceneObject& {
+        Objects::KeepAcrossLoads(o);
+        return o;
+    };
+    Scenes::Register("Order", [] { Objects::Create("scene").Add<Recorder>("scene"); });
+    InputState& in = EngineCore::Get().Input();
+    in.screenSize = {540.0f, 960.0f};
+    SceneObject& eye = kept(Objects::Create("camera"));
+    Camera::SetMain(&eye.Add<Camera>());
+    SceneObject& box = kept(Objects::Create("box"));
+    box.GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+    box.Add<BoxCollider>();
+    box.Add<Recorder>("box");
+    SceneObject& canvas = kept(Objects::Create("canvas"));
+    canvas.Add<Canvas>();
+    SceneObject& button = Objects::Create("button", &canvas.GetTransform());
+    RectTransform& rect = button.Add<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    button.Add<Image>();
+    button.Add<UiButton>().onClick.Bind(button.Add<Recorder>("ui"), "Ping");
+    UiAnimation& anim = button.Add<UiAnimation>();
+    anim.keys = {{0.0f, Vec3(1.0f), 1.0f}, {1.0f, Vec3(2.0f), 1.0f}};
+    Recorder& r = Make("a");
+    kept(r.Owner());
+    r.logFrames = true;
+    Recorder& doomed = Make("doomed");
+    kept(doomed.Owner());
+
+    // The frame before: the pointer presses the full-window button away from the box.
+    in.pointerPressed = true;
+    in.pointerPosition = {10.0f, 10.0f};
+    Frame();
+    in.pointerPressed = false;
+
+    // Requests for the frame under test.
+    Scenes::Load("Order");
+    kept(Make("b").Owner());
+    r.CallLater("Ping", 0.0f);
+    (void)r.StartRoutine(r.After(NextFrame{}, "next"));
+    (void)r.StartRoutine(r.After(WaitSeconds(0.0f), "seconds"));
+    (void)r.StartRoutine(r.After(EndOfFrame{}, "end-of-frame"));
+    anim.Play();
+    Objects::Destroy(doomed.Owner());
+    in.pointerReleased = true;
+    in.pointerPosition = {270.0f, 480.0f};
+    calls.clear();
+    float scaleAtRender = 0.0f;
+    Frame(FrameHooks{[] { calls.push_back("poll"); },
+                     [&] {
+                         calls.push_back("render");
+                         scaleAtRender = button.GetTransform().LocalScale().x;
+                     }});
+
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "scene.create", "scene.enable", "poll", "b.first", "scene.first",
+                         "ui.ping", "box.enter", "a.frame", "a.ping", "a.next", "a.seconds",
+                         "render", "a.end-of-frame", "doomed.disable", "doomed.destroy"}));
+    // Widget animations advance before the render.
+    EXPECT_GT(scaleAtRender, 1.0f);
+}
+
+TEST_F(EngineTest, TheFrameTimeIsClampedToAThirdOfASecond) {
+    const struct {
+        float measured;
+        float used;
+    } cases[] = {{1.0f, 1.0f / 3.0f}, {0.25f, 0.25f}, {-1.0f, 0.0f}};
+    Time::SetScale(0.5f);
+    for (const auto& c : cases) {
+        const double before = Time::GameTime();
+        EngineCore::Get().RunFrame(c.measured);
+        EXPECT_FLOAT_EQ(Time::UnscaledStep(), c.used);
+        EXPECT_FLOAT_EQ(Time::Step(), c.used * 0.5f);
+        EXPECT_NEAR(Time::GameTime() - before, c.used * 0.5, 1e-6);
+    }
+}
+
+TEST_F(EngineTest, DestroyingATreeRunsDisableThenDestroyPerObjectInCreationOrder) {
+    Recorder& early = Make("early-child");
+    Recorder& parent = Make("parent");
+    Recorder& late = Make("late-child");
+    early.GetTransform().SetParent(&parent.GetTransform());
+    late.GetTransform().SetParent(&parent.GetTransform());
+    RoutineHandle childRoutine = late.StartRoutine(late.NextFrames(10));
+    Frame();
+    calls.clear();
+    Objects::Destroy(parent.Owner());
+    Frame();
+    // The child's routine still steps in the frame; the tree goes at its end.
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"late-child.routine2", "early-child.disable",
+                                        "early-child.destroy", "parent.disable", "parent.destroy",
+                                        "late-child.disable", "late-child.destroy"}));
+    EXPECT_FALSE(childRoutine.Running());
+    EXPECT_EQ(Objects::Count(), 0);
+    EXPECT_EQ(EngineCore::Get().LiveRoutines(), 0);
+}
+
+TEST_F(EngineTest, StoppedRoutinesRunNoFurtherStep) {
+    Recorder& r = Make("a");
+    RoutineHandle outside = r.StartRoutine(r.NextFrames(5));
+    Frame();
+    outside.Stop();
+    EXPECT_FALSE(outside.Running());
+    Frame(3);
+    EXPECT_EQ(IndexOf("a.routine2"), calls.size());
+
+    // A routine that stops itself finishes the step it is in, then goes.
+    calls.clear();
+    RoutineHandle self;
+    self = r.StartRoutine(r.StopsItself(self));
+    EXPECT_TRUE(self.Running());
+    Frame();
+    EXPECT_FALSE(self.Running());
+    Frame(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.before-stop", "a.rest-of-step"}));
+    EXPECT_EQ(EngineCore::Get().LiveRoutines(), 0);
 }
 
 TEST(Rotation, CheckVectorsOfTheLeftHandedConvention) {
