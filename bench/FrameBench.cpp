@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <vector>
 
-// The link wraps the runtime's dynamic_cast entry so that every cast is counted.
+// The link wraps the runtime's dynamic_cast entry so that every cast is counted; the linker names
+// the two entry points.
 namespace {
 std::atomic<int64_t> casts{0};
 }
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" void* __real___dynamic_cast(const void* object, const void* from, const void* to,
                                        std::ptrdiff_t hint);
 extern "C" void* __wrap___dynamic_cast(const void* object, const void* from, const void* to,
@@ -23,6 +25,7 @@ extern "C" void* __wrap___dynamic_cast(const void* object, const void* from, con
     casts.fetch_add(1, std::memory_order_relaxed);
     return __real___dynamic_cast(object, from, to, hint);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 TestGame::Options Autoplayed() {

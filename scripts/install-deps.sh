@@ -9,7 +9,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri
     libglm-dev libstb-dev libsqlite3-dev libnotify-dev fonts-dejavu-core
     googletest libgtest-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth clang-tidy clang-format
     clang libclang-rt-14-dev
 )
 if [ $# -gt 0 ]; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, runs
 # every test of both, the real-window tests under Xvfb included, then runs each fuzz target
-# for a bounded time (FUZZ_SECONDS, default 60), and builds the web target and drives it in
-# headless Chromium.
+# for a bounded time (FUZZ_SECONDS, default 60), builds the web target and drives it in
+# headless Chromium, and runs the static checks (folder rules, format, clang-tidy).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -30,3 +30,6 @@ echo "== web build"
 bash scripts/web-build.sh
 echo "== web tests"
 node tests/web/web_test.mjs build/web
+
+echo "== lint"
+bash scripts/lint.sh

@@ -48,6 +48,8 @@ void ArrowControl::SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3) {
 
     // The pair holds the two roads leaving p2; `side` puts the mark beside the corner.
     Vec3 side{0.0f, 0.0f, -1.0f};
+    // One branch per shape of corner, as the rules list them, even where two act alike.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (p1.z == p3.z) {
         listDirect[1] = p1.x <= p3.x ? right : left;
     } else if (p1.x == p3.x) {
@@ -62,6 +64,7 @@ void ArrowControl::SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3) {
         listDirect[1] = right;
         side = {-1.0f, 0.0f, 0.0f};
     }
+    // NOLINTEND(bugprone-branch-clone)
     listDirect[0] = foward;
 
     if (isFirst) {

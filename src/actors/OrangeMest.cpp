@@ -29,7 +29,7 @@ void OrangeMest::Reset(const Material* blockMat) {
         for (int c = 0; c < 4; ++c) {
             const float x = -0.375f + 0.25f * float(c);
             const float y = -0.33f + 0.33f * float(r);
-            Transform* piece = listTrans[size_t(4 * r + c)];
+            Transform* piece = listTrans[size_t(4) * size_t(r) + size_t(c)];
             piece->SetLocalPosition({x, y, 0.0f});
             piece->SetLocalScale(scale);
             StartRoutine(Jump(piece, {x, y, 0.0f}));

@@ -164,7 +164,7 @@ public:
 
     std::string Run(Options& options) {
         while (next < argc) {
-            const std::string error = Step(options);
+            std::string error = Step(options);
             if (!error.empty()) {
                 return error;
             }

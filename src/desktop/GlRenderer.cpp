@@ -43,7 +43,7 @@ bool GlRenderer::BuildPrograms(std::string& error) {
     for (size_t i = 0; i < programs.size(); ++i) {
         Program& p = programs[i];
         if (!p.program.Build(ShaderSources::sceneVertex, fragments[i], error)) {
-            error = std::string(names[i]) + " shader: " + error;
+            error = std::string(names[i]).append(" shader: ").append(error);
             return false;
         }
         p.mvp = p.program.Uniform("uMvp");

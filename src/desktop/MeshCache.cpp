@@ -94,11 +94,13 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexData.size() * sizeof(uint32_t)),
                  indexData.data(), GL_STATIC_DRAW);
-    const GLsizei stride = floatsPerVertex * GLsizei(sizeof(float));
-    auto attribute = [stride](GLuint location, GLint size, size_t offsetFloats) {
+    constexpr GLsizei stride = floatsPerVertex * GLsizei(sizeof(float));
+    auto attribute = [](GLuint location, GLint size, size_t offsetFloats) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
+        // GL takes the offset into the bound buffer as a pointer.
+        const auto* offset = reinterpret_cast<const void*>( // NOLINT(performance-no-int-to-ptr)
+            offsetFloats * sizeof(float));
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, offset);
     };
     attribute(positionAttribute, 3, 0);
     attribute(normalAttribute, 3, 3);

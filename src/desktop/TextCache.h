@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own tag name.
+typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier)
 
 class TextCache {
 public:

@@ -159,8 +159,8 @@ void EngineCore::Impl::RunDelayedCalls() {
     };
     for (auto& c : delayed) {
         if (isDue(c)) {
-            dueCalls.push_back(std::move(c));
-            c.target = {};
+            // Swapped out: the emptied entry is dropped below.
+            std::swap(dueCalls.emplace_back(), c);
         }
     }
     delayed.erase(std::remove_if(delayed.begin(), delayed.end(),

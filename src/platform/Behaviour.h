@@ -20,6 +20,8 @@ struct TextOperation {
     void (*call)(Behaviour&, const std::string&);
 };
 
+// The class is a type name here, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define HUEROLL_OPERATION(Class, Op)                                                               \
     NamedOperation {                                                                               \
 #Op, [](Behaviour & b) { static_cast<Class&>(b).Op(); }                                    \
@@ -28,6 +30,7 @@ struct TextOperation {
     TextOperation {                                                                                \
 #Op, [](Behaviour & b, const std::string& text) { static_cast<Class&>(b).Op(text); }       \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Game code attached to a scene object. The engine calls the steps below; see the frame
 // driver for the order within a frame.

@@ -36,7 +36,8 @@ double Percentile(std::vector<double> values, double p) {
     if (values.empty()) {
         return 0.0;
     }
-    const size_t k = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    const size_t k =
+        std::min(values.size() - 1, size_t(std::llround(p * double(values.size() - 1))));
     std::nth_element(values.begin(), values.begin() + long(k), values.end());
     return values[k];
 }

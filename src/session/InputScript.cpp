@@ -197,7 +197,13 @@ InputScript::Result InputScript::ParseLines(const std::vector<std::string>& line
         std::optional<ScriptAction> action;
         const std::string problem = ReadLine(line, action);
         if (!problem.empty()) {
-            return {{}, "hueroll: " + fileName + ":" + std::to_string(index + 1) + ": " + problem};
+            return {{},
+                    std::string("hueroll: ")
+                        .append(fileName)
+                        .append(":")
+                        .append(std::to_string(index + 1))
+                        .append(": ")
+                        .append(problem)};
         }
         if (action) {
             result.actions.push_back(std::move(*action));

@@ -177,6 +177,8 @@ void RoadControl::CreateRoadBounus(Vec3 p1, Vec3 p2, Vec3 p3, bool isType1, bool
 
     // The branch the path does not take: straight on at a turn, a turn where the path goes on.
     Vec3 d{1.0f, 0.0f, 0.0f};
+    // One branch per shape of corner, as the rules list them, even where two act alike.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (p1.z == p3.z) {
         d = {0.0f, 0.0f, 1.0f};
     } else if (p1.x == p3.x) {
@@ -186,6 +188,7 @@ void RoadControl::CreateRoadBounus(Vec3 p1, Vec3 p2, Vec3 p3, bool isType1, bool
     } else if (p1.x > p2.x) {
         d = {-1.0f, 0.0f, 0.0f};
     }
+    // NOLINTEND(bugprone-branch-clone)
     const float length = GameDefine::roadRandSize();
     listBlockBonus.push_back(PlacePiece(*piece, p2, d, length, isType1, isUp));
 }

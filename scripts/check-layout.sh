@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails on an include that breaks the one-way folder rules: the game folders reach the engine
+# only through platform/, the engine stands on the standard library and GLM, and only desktop/,
+# store/ and app/ touch SDL, GL or SQLite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+game="world actors screens persistence skins effects audio services scenes"
+# What each folder may include from the project, besides itself.
+declare -A allowed=(
+    [platform]=""
+    [engine]="platform"
+    [session]="platform engine $game"
+    [headless]="platform engine session $game"
+    [store]="platform"
+    [local_services]="platform store"
+    [desktop]="platform engine session headless $game"
+    [app]="*"
+)
+for folder in $game; do
+    allowed[$folder]="platform $game"
+done
+# Who may include the system libraries.
+system_ok="desktop store app"
+
+project_folders=" $(find src -mindepth 1 -maxdepth 1 -type d -printf '%f ') "
+status=0
+while IFS=: read -r file line text; do
+    folder=${file#src/}
+    folder=${folder%%/*}
+    [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]+) ]] || continue
+    target=${BASH_REMATCH[1]}
+    top=${target%%/*}
+    rule=${allowed[$folder]-}
+    if [[ $rule == "*" || $top == "$folder" ]]; then
+        continue
+    fi
+    if [[ $target == */* && $project_folders == *" $top "* ]]; then
+        if [[ " $rule " != *" $top "* ]]; then
+            echo "$file:$line: forbidden include \"$target\": $folder/ may include from ${rule:-no other folder}"
+            status=1
+        fi
+    elif [[ $target =~ ^(SDL|GL/|GLES|EGL/|sqlite3) && " $system_ok " != *" $folder "* ]]; then
+        echo "$file:$line: forbidden include <$target>: only desktop/, store/ and app/ touch SDL, GL or SQLite"
+        status=1
+    fi
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' src --include='*.h' --include='*.cpp')
+exit $status
