@@ -31,10 +31,10 @@ void CameraController::NewTarget(Vec3 newTarget) {
 }
 
 void CameraController::zoom() {
-    Camera::Main()->orthographicSize = 13.0f;
+    Camera::RequireMain().orthographicSize = 13.0f;
     CallLater("ZoomOut", 0.2f);
 }
 
 void CameraController::ZoomOut() {
-    Camera::Main()->orthographicSize = 16.5f;
+    Camera::RequireMain().orthographicSize = 16.5f;
 }

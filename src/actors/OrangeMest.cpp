@@ -15,7 +15,7 @@ void OrangeMest::Boom(Transform& trans) {
 }
 
 void OrangeMest::PlayerBoom(bool isLeft, const Material* blockMat) {
-    GetTransform().SetPosition(MainObjControl::Instant()->playerCrt->GetTransform().Position());
+    GetTransform().SetPosition(MainObjControl::Current().playerCrt->GetTransform().Position());
     GetTransform().SetLocalScale({0.8f, 0.8f, 0.3f});
     GetTransform().SetEulerAngles(isLeft ? Vec3(0.0f) : R);
     Reset(blockMat);
@@ -58,5 +58,5 @@ Routine OrangeMest::WaitReturn() {
 }
 
 void OrangeMest::SetBoom() {
-    MainObjControl::Instant()->boomControl->SetBoom(&Owner());
+    MainObjControl::Current().boomControl->SetBoom(&Owner());
 }

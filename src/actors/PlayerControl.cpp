@@ -37,7 +37,7 @@ std::span<const NamedOperation> PlayerControl::Operations() const {
 }
 
 void PlayerControl::OnCreate() {
-    RoadControl* road = MainObjControl::Instant()->roadCrt;
+    RoadControl* road = MainObjControl::Current().roadCrt;
     startPoint = {0.0f, GetTransform().Position().y, 0.0f};
     targetPos = road->listPointActive[0] + startPoint;
     currentType = road->listType[0];
@@ -67,7 +67,7 @@ Routine PlayerControl::Go() {
     float timer = 0.0f;
     while (!isGameover) {
         currentPos = targetPos;
-        targetPos = MainObjControl::Instant()->roadCrt->listPointActive[1] + startPoint;
+        targetPos = MainObjControl::Current().roadCrt->listPointActive[1] + startPoint;
         if (isFirst) {
             isFirst = false;
         } else if (!isTest) {
@@ -78,9 +78,9 @@ Routine PlayerControl::Go() {
             co_return;
         }
         // Its first step takes the entered road's glass before PlayerCall drops it.
-        StartRoutine(ChangeColor(MainObjControl::Instant()->roadCrt->listType[1]));
-        MainObjControl::Instant()->camCrt->NewTarget(targetPos);
-        MainObjControl::Instant()->roadCrt->PlayerCall();
+        StartRoutine(ChangeColor(MainObjControl::Current().roadCrt->listType[1]));
+        MainObjControl::Current().camCrt->NewTarget(targetPos);
+        MainObjControl::Current().roadCrt->PlayerCall();
         GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
 
         // Fixed for the segment: a speed change counts from the next segment on.
@@ -104,7 +104,7 @@ Routine PlayerControl::Go() {
 }
 
 void PlayerControl::CheckGameOver(Vec3 pStart, Vec3 pEnd) {
-    ArrowControl* arrows = MainObjControl::Instant()->arrowCrt;
+    ArrowControl* arrows = MainObjControl::Current().arrowCrt;
     const Vec3 a = arrows->GetDirect();
     const Vec3 b = glm::normalize(pEnd - pStart);
     if (!ApproxEqual(a, b)) {
@@ -122,12 +122,12 @@ void PlayerControl::HardChangeColor(bool isType1) {
 
 Routine PlayerControl::ChangeColor(bool isType1) {
     float timer = 0.0f;
-    BlockUnit* unit = MainObjControl::Instant()->roadCrt->listBlock[0];
+    BlockUnit* unit = MainObjControl::Current().roadCrt->listBlock[0];
     const bool isFade = isType1 != currentType;
     co_await WaitSeconds(breakDelay);
 
-    MainObjControl::Instant()->colorBlockCrt->SetBlock(unit);
-    MainObjControl::Instant()->boomControl->ShowBoom(unit->GetTransform());
+    MainObjControl::Current().colorBlockCrt->SetBlock(unit);
+    MainObjControl::Current().boomControl->ShowBoom(unit->GetTransform());
     MainAudio::Main()->PlaySound(TypeAudio::SoundScore);
     // Out of sight until the road takes it again.
     unit->GetTransform().SetPosition(parked);
@@ -155,7 +155,7 @@ Routine PlayerControl::GoDie() {
     duration = distcane / speed;
 
     const Vec3 startPos = currentPos;
-    const Vec3 endPos = MainObjControl::Instant()->roadCrt->GetEndPos();
+    const Vec3 endPos = MainObjControl::Current().roadCrt->GetEndPos();
     Vec3 roll{1.0f, 0.0f, 0.0f};
     Vec3 direct{0.0f, 0.0f, -1.0f};
     if (endPos.x == startPos.x) {
@@ -179,8 +179,8 @@ Routine PlayerControl::GoDie() {
     MainAudio::Main()->PlaySound(TypeAudio::SoundStop);
     Owner().Get<MeshRenderer>()->enabled = false;
     const bool isleft = direct == Vec3(1.0f, 0.0f, 0.0f);
-    const Material* blockMat = MainObjControl::Instant()->roadCrt->GetEndMat();
-    MainObjControl::Instant()->boomControl->ShowPlayerBoom(isleft, blockMat);
+    const Material* blockMat = MainObjControl::Current().roadCrt->GetEndMat();
+    MainObjControl::Current().boomControl->ShowPlayerBoom(isleft, blockMat);
     co_await WaitSeconds(gameOverDelay);
 
     MainCanvas::Main()->lostScript->GameOver();

@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t sweepFrames = 120;
 
 bool Background(int queue) {
-    return queue <= -100;
+    return queue <= MeshRenderer::backdropQueue;
 }
 
 void SetColor(GLint location, Color c) {

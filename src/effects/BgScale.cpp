@@ -3,13 +3,13 @@
 #include "platform/Rendering.h"
 
 void BgScale::OnFirstFrame() {
-    size = Camera::Main()->orthographicSize;
-    Fit(Camera::Main()->aspect);
+    size = Camera::RequireMain().orthographicSize;
+    Fit(Camera::RequireMain().aspect);
 }
 
 // A live window resize changes the aspect; the backdrop follows it in the same frame's render.
 void BgScale::OnFrame() {
-    const float aspect = Camera::Main()->aspect;
+    const float aspect = Camera::RequireMain().aspect;
     if (aspect != fittedAspect) {
         Fit(aspect);
     }

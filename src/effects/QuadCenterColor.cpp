@@ -3,7 +3,7 @@
 void QuadCenterColor::OnFirstFrame() {
     MeshFilter& filter = Owner().Add<MeshFilter>();
     MeshRenderer& renderer = Owner().Add<MeshRenderer>();
-    renderer.queue = backdropQueue;
+    renderer.queue = MeshRenderer::backdropQueue;
     renderer.sharedMaterial = bgMat;
     filter.mesh = BuildMesh();
 }

@@ -32,9 +32,6 @@ public:
     // Half the height of the middle band.
     float f = 0.2f;
 
-    // Draw bucket of the backdrop: before everything else, without depth.
-    static constexpr int backdropQueue = -100;
-
 private:
     std::shared_ptr<Mesh> BuildMesh() const;
 };

@@ -1,12 +1,10 @@
 #include "platform/Assert.h"
 
-#include "platform/Log.h"
-
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 
+// Straight to standard error, past any log sink: the process ends here.
 void AssertFailed(const char* what, const char* file, int line) {
-    Log::Write(std::string("assertion failed: ") + what + " (" + file + ":" + std::to_string(line) +
-               ")");
+    std::fprintf(stderr, "assertion failed: %s (%s:%d)\n", what, file, line);
     std::abort();
 }

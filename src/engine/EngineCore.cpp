@@ -2,6 +2,7 @@
 
 #include "engine/EngineImpl.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 #include <algorithm>
 #include <random>
@@ -87,7 +88,8 @@ int EngineCore::LiveRoutines() const {
 //     game-time wait is over; widget animations advance;
 //  7. render (skipped headless);
 //  8. routines waiting for the end of the frame;
-//  9. objects whose destruction was requested are destroyed.
+//  9. objects whose destruction was requested are destroyed;
+// 10. the saved preferences commit the frame's writes.
 void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     Impl& s = *impl;
     ++frameCount;
@@ -136,6 +138,8 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     s.SweepRoutines();
 
     s.DestroyRequested();
+
+    Prefs().EndFrame();
 }
 
 void EngineCore::Impl::SortBehaviours() {

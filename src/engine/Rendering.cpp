@@ -1,6 +1,7 @@
 #include "platform/Rendering.h"
 
 #include "engine/EngineImpl.h"
+#include "platform/Assert.h"
 
 #include <cmath>
 
@@ -59,6 +60,11 @@ Camera::~Camera() {
 
 Camera* Camera::Main() {
     return MainCamera();
+}
+Camera& Camera::RequireMain() {
+    Camera* camera = MainCamera();
+    HUEROLL_ASSERT(camera, "no main camera");
+    return *camera;
 }
 void Camera::SetMain(Camera* camera) {
     MainCamera() = camera;

@@ -56,8 +56,9 @@ class MeshRenderer : public Component {
 public:
     bool enabled = true;
     std::shared_ptr<Material> sharedMaterial;
-    // Draw order bucket: lower first; the backdrop uses -100 and draws without depth.
+    // Draw order bucket: lower first; the backdrop's bucket and below draw without depth.
     int queue = 0;
+    static constexpr int backdropQueue = -100;
 
     // The renderer's own copy of its material, made on first request.
     Material& GetMaterial();
@@ -83,6 +84,8 @@ public:
 
     ~Camera() override;
     static Camera* Main();
+    // The main camera where the caller cannot go on without one: its absence fails loudly.
+    static Camera& RequireMain();
     static void SetMain(Camera* camera);
     // Ray from the camera through a window pixel (origin bottom left).
     void ScreenRay(Vec2 pixel, Vec2 screen, Vec3& origin, Vec3& direction) const;

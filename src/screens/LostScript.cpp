@@ -84,7 +84,7 @@ Routine LostScript::AnimGameOver() {
     SetBestScore(Settings::GetBest());
     // After the tally's writes of "played", "coins" and "score".
     Prefs().Flush();
-    MainObjControl::Instant()->camCrt->allow = false;
+    MainObjControl::Current().camCrt->allow = false;
     StartRoutine(EffectControl::FadeInCanvas(bestText->Owner(), 0.2f));
     co_await WaitSeconds(0.2f);
 

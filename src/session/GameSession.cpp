@@ -4,7 +4,6 @@
 #include "local_services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Prefs.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "services/ServiceIds.h"
@@ -130,7 +129,6 @@ void GameSession::Apply(const ScriptAction& action, InputState& input) {
 
 void GameSession::AfterFrame(double cpuMicros) {
     frameMicros.push_back(cpuMicros);
-    Prefs().EndFrame();
     Observe();
     ++framesRun;
 }

@@ -1,5 +1,6 @@
 #include "world/MainObjControl.h"
 
+#include "platform/Assert.h"
 #include "platform/Time.h"
 
 Ref<MainObjControl> MainObjControl::main;
@@ -13,4 +14,10 @@ void MainObjControl::OnCreate() {
 
 MainObjControl* MainObjControl::Instant() {
     return main.Get();
+}
+
+MainObjControl& MainObjControl::Current() {
+    MainObjControl* registry = main.Get();
+    HUEROLL_ASSERT(registry, "no run scene registry");
+    return *registry;
 }

@@ -19,6 +19,8 @@ public:
 
     // The registry of the current run scene; read it at the moment of use, never keep it.
     static MainObjControl* Instant();
+    // The registry where the caller cannot go on without one: its absence fails loudly.
+    static MainObjControl& Current();
 
     ColorControl* colorControl = nullptr;
     BoomControl* boomControl = nullptr;

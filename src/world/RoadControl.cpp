@@ -104,7 +104,7 @@ void RoadControl::AddNewPoint(bool isUp) {
                                          0.6f, nullptr));
         StartRoutine(EffectControl::Move(
             blockBonus, WithY(blockBonus.GetTransform().Position(), shownBlockY), 0.6f, nullptr));
-        MainObjControl::Instant()->arrowCrt->MoveUpArrow();
+        MainObjControl::Current().arrowCrt->MoveUpArrow();
     }
 
     const bool type = listType[count - 2];
@@ -140,7 +140,7 @@ void RoadControl::RemovePoint() {
 
 void RoadControl::PlayerCall() {
     const size_t count = listPointActive.size();
-    MainObjControl::Instant()->arrowCrt->SetNewArrow(
+    MainObjControl::Current().arrowCrt->SetNewArrow(
         listPointActive[count - 3], listPointActive[count - 2], listPointActive[count - 1]);
     RemovePoint();
     AddNewPoint(false);
@@ -204,7 +204,7 @@ BlockUnit* RoadControl::PlacePiece(SceneObject& piece, Vec3 a, Vec3 d, float len
     t.SetPosition(isUp ? centre : WithY(centre, hiddenRoadY));
 
     const Vec3 blockPos = a + d * GameDefine::blockDistance;
-    return MainObjControl::Instant()->colorBlockCrt->GetBlock(blockPos, isType1, alongX, isUp);
+    return MainObjControl::Current().colorBlockCrt->GetBlock(blockPos, isType1, alongX, isUp);
 }
 
 SceneObject* RoadControl::GetRoad() {
@@ -224,5 +224,5 @@ Routine RoadControl::Move(SceneObject* obj, Vec3 to, float duration) {
 
 Routine RoadControl::MoveBlock(BlockUnit* unit, Vec3 to, float duration) {
     co_await EffectControl::Move(unit->Owner(), to, duration, nullptr);
-    MainObjControl::Instant()->colorBlockCrt->SetBlock(unit);
+    MainObjControl::Current().colorBlockCrt->SetBlock(unit);
 }

@@ -1,7 +1,10 @@
 #include "platform/Engine.h"
 #include "engine/EngineCore.h"
+#include "engine/MemoryPrefs.h"
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -89,6 +92,12 @@ public:
     std::string tag;
     int order = 0;
     bool logFrames = false;
+};
+
+// A store that notes when the frame commits its writes.
+class CommitRecorder : public MemoryPrefs {
+public:
+    void EndFrame() override { calls.emplace_back("commit"); }
 };
 
 class EngineTest : public ::testing::Test {
@@ -369,6 +378,8 @@ TEST_F(EngineTest, OneFrameRunsEveryPhaseInItsOrder) {
     in.pointerReleased = true;
     in.pointerPosition = {270.0f, 480.0f};
     calls.clear();
+    CommitRecorder store;
+    SetPrefs(&store);
     float scaleAtRender = 0.0f;
     Frame(FrameHooks{[] { calls.push_back("poll"); },
                      [&] {
@@ -376,10 +387,12 @@ TEST_F(EngineTest, OneFrameRunsEveryPhaseInItsOrder) {
                          scaleAtRender = button.GetTransform().LocalScale().x;
                      }});
 
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "scene.create", "scene.enable", "poll", "b.first", "scene.first",
-                         "ui.ping", "box.enter", "a.frame", "a.ping", "a.next", "a.seconds",
-                         "render", "a.end-of-frame", "doomed.disable", "doomed.destroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"scene.create", "scene.enable", "poll", "b.first",
+                                        "scene.first", "ui.ping", "box.enter", "a.frame", "a.ping",
+                                        "a.next", "a.seconds", "render", "a.end-of-frame",
+                                        "doomed.disable", "doomed.destroy", "commit"}));
+    SetPrefs(nullptr);
     // Widget animations advance before the render.
     EXPECT_GT(scaleAtRender, 1.0f);
 }
@@ -439,6 +452,15 @@ TEST_F(EngineTest, StoppedRoutinesRunNoFurtherStep) {
     Frame(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a.before-stop", "a.rest-of-step"}));
     EXPECT_EQ(EngineCore::Get().LiveRoutines(), 0);
+}
+
+TEST_F(EngineTest, AMissingMainCameraOrBrokenPreconditionFailsLoudly) {
+    EXPECT_DEATH(Camera::RequireMain(), "assertion failed: no main camera");
+    EXPECT_DEATH(HUEROLL_ASSERT(1 + 1 == 3, "arithmetic"), "assertion failed: arithmetic");
+    SceneObject& eye = Objects::Create("camera");
+    Camera& camera = eye.Add<Camera>();
+    Camera::SetMain(&camera);
+    EXPECT_EQ(&Camera::RequireMain(), &camera);
 }
 
 TEST(Rotation, CheckVectorsOfTheLeftHandedConvention) {

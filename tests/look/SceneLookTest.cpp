@@ -69,7 +69,7 @@ TEST_F(SceneLookTest, BackdropHangsUnderTheCameraAndFillsItsViewBehindEverything
     EXPECT_EQ(backdrop.GetTransform().Parent(), &Camera::Main()->GetTransform());
     const MeshRenderer* renderer = backdrop.Get<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(renderer->queue, -100);
+    EXPECT_EQ(renderer->queue, MeshRenderer::backdropQueue);
     EXPECT_STREQ(renderer->DrawMaterial()->Shader().c_str(), Shaders::Vertex);
     ExpectBackdropFillsTheView();
     // It travels with the camera.

@@ -164,7 +164,7 @@ TEST_F(WindowRender, BackdropQueueDrawsFirstWithoutHidingTheScene) {
     // In front of the box: only the queue keeps it behind.
     SceneObject& backdrop = MakeBox("backdrop", {0.0f, 0.0f, -5.0f}, {6.0f, 10.0f, 1.0f},
                                     std::make_shared<Material>(Shaders::Vertex), quad);
-    backdrop.Get<MeshRenderer>()->queue = -100;
+    backdrop.Get<MeshRenderer>()->queue = MeshRenderer::backdropQueue;
     MakeBox("box", Vec3(0.0f), Vec3(1.0f), Colored(Shaders::Plain, {0, 1, 0, 1}));
 
     const FrameImage image = Render();
