@@ -12,15 +12,6 @@ namespace {
 // The player's top speed; it gains 0.05 a segment until it gets there.
 constexpr float kTopSpeed = 14.0f;
 
-class SilentAudio : public AudioBackend {
-public:
-    void Play(int, const AudioClip&, bool, float) override {}
-    void Stop(int) override {}
-    void SetVolume(int, float) override {}
-    void SetMasterVolume(float) override {}
-    void Release(int) override {}
-};
-
 TestGame::Options Autoplayed() {
     TestGame::Options options;
     options.autoplay = AutoplayBot::Config{};
@@ -39,9 +30,9 @@ TEST(RollingFrameAllocation, TenThousandFramesOfAutoplayAtTopSpeedAllocateNothin
     ASSERT_EQ(game.State(), MainState::State::Ingame);
     ASSERT_GE(player.speed, kTopSpeed - 0.01f);
 
-    // The harness's recording backend logs every call; the game's own frame is what is counted.
-    SilentAudio silent;
-    SetAudio(&silent);
+    // The harness's recording backend logs every call; the game's own frame is what is counted,
+    // so the engine's null backend plays for the window.
+    SetAudio(nullptr);
     const int64_t allocationsBefore = AllocationCounter::Count();
     const int64_t startsBefore = EngineCore::Get().RoutinesStarted();
     game.Step(12000);

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/Engine.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+// Reaches the private parts of the object model.
+struct EngineAccess {
+    static bool& Created(Behaviour& b) { return b.created; }
+    static bool& EnabledCalled(Behaviour& b) { return b.enabledCalled; }
+    static bool& FirstFrameDone(Behaviour& b) { return b.firstFrameDone; }
+    static int64_t& Sequence(Behaviour& b) { return b.sequence; }
+    static bool EnabledFlag(const Behaviour& b) { return b.enabled; }
+    static SceneObject* NewObject(std::string name) { return new SceneObject(std::move(name)); }
+    static bool& Building(SceneObject& o) { return o.building; }
+    static bool& KeepAcrossLoads(SceneObject& o) { return o.keepAcrossLoads; }
+    static int& SceneIndex(SceneObject& o) { return o.sceneIndex; }
+    static int64_t& Sequence(SceneObject& o) { return o.sequence; }
+    static bool& DestroyRequested(SceneObject& o) { return o.destroyRequested; }
+    static bool& Destroying(SceneObject& o) { return o.destroying; }
+    static void Reparent(Transform& t, Transform* parent) { t.Reparent(parent); }
+    // The component as a behaviour, without asking the runtime for its type.
+    static Behaviour* AsBehaviour(Component* c) {
+        return (c->kinds & Component::kBehaviour) ? static_cast<Behaviour*>(c) : nullptr;
+    }
+    static const Behaviour* AsBehaviour(const Component* c) {
+        return (c->kinds & Component::kBehaviour) ? static_cast<const Behaviour*>(c) : nullptr;
+    }
+    static bool IsCollider(const Component* c) { return (c->kinds & Component::kBoxCollider) != 0; }
+};
