@@ -1,5 +1,6 @@
 // CPU cost of a frame of the game headless, heap allocations and dynamic_casts in rolling frames.
 #include "engine/EngineCore.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "support/AllocationCounter.h"
 #include "support/TestGame.h"
@@ -38,7 +39,13 @@ TestGame::Options Autoplayed() {
 // pools hold every piece a run needs.
 struct RollingGame {
     TestGame game{Autoplayed()};
-    RollingGame() { game.Step(60 * 60 * 3); }
+    RollingGame() {
+        game.Step(60 * 60 * 3);
+        // The harness's recording backend logs every call it gets; the engine's null backend
+        // plays from here on, so that the counts are the game's own.
+        SetAudio(nullptr);
+    }
+    ~RollingGame() { SetAudio(&game.Audio()); }
 };
 
 double Percentile(std::vector<double>& samples, double fraction) {

@@ -35,7 +35,7 @@ TEST(RollingFrameAllocation, TenThousandFramesOfAutoplayAtTopSpeedAllocateNothin
     SetAudio(nullptr);
     const int64_t allocationsBefore = AllocationCounter::Count();
     const int64_t startsBefore = EngineCore::Get().RoutinesStarted();
-    game.Step(12000);
+    game.Step(20000);
     const int64_t allocations = AllocationCounter::Count() - allocationsBefore;
     const int64_t starts = EngineCore::Get().RoutinesStarted() - startsBefore;
 
