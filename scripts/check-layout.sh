@@ -10,11 +10,11 @@ game="world actors screens persistence skins effects audio services scenes"
 declare -A allowed=(
     [platform]=""
     [engine]="platform"
-    [session]="platform engine $game"
+    [session]="platform engine local_services $game"
     [headless]="platform engine session $game"
     [store]="platform"
-    [local_services]="platform store"
-    [desktop]="platform engine session headless $game"
+    [local_services]="platform engine store"
+    [desktop]="platform engine session headless local_services $game"
     [app]="*"
 )
 for folder in $game; do
