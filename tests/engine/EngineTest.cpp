@@ -44,6 +44,7 @@ public:
     void OnDisable() override { calls.push_back(tag + ".disable"); }
     void OnDestroy() override { calls.push_back(tag + ".destroy"); }
     void OnPointerEnter() override { calls.push_back(tag + ".enter"); }
+    void OnPointerExit() override { calls.push_back(tag + ".exit"); }
     void Ping() { calls.push_back(tag + ".ping"); }
 
     Routine NextFrames(int count) {
@@ -461,6 +462,53 @@ TEST_F(EngineTest, AMissingMainCameraOrBrokenPreconditionFailsLoudly) {
     Camera& camera = eye.Add<Camera>();
     Camera::SetMain(&camera);
     EXPECT_EQ(&Camera::RequireMain(), &camera);
+}
+
+TEST_F(EngineTest, ComponentLookUpsSeeComponentsAddedAfterThem) {
+    SceneObject& o = Objects::Create("o");
+    EXPECT_EQ(o.Get<Graphic>(), nullptr);
+    EXPECT_EQ(o.Get<Camera>(), nullptr);
+    Image& image = o.Add<Image>();
+    // A base class finds its derived component; an unrelated type still finds nothing.
+    EXPECT_EQ(o.Get<Graphic>(), &image);
+    EXPECT_EQ(o.Get<Image>(), &image);
+    EXPECT_EQ(o.Get<Text>(), nullptr);
+    Camera& camera = o.Add<Camera>();
+    EXPECT_EQ(o.Get<Camera>(), &camera);
+    // The first of a type wins, as before the second was added.
+    o.Add<Image>();
+    EXPECT_EQ(o.Get<Graphic>(), &image);
+}
+
+TEST_F(EngineTest, APointerRayIsCastWhenThePointerMovesOrPresses) {
+    InputState& in = EngineCore::Get().Input();
+    in.screenSize = {540.0f, 960.0f};
+    in.pointerPosition = {10.0f, 10.0f};
+    SceneObject& eye = Objects::Create("camera");
+    Camera::SetMain(&eye.Add<Camera>());
+    SceneObject& box = Objects::Create("box");
+    box.GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+    box.Add<BoxCollider>();
+    box.Add<Recorder>("box");
+    Frame();
+    calls.clear();
+    in.pointerPosition = {270.0f, 480.0f};
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"box.enter"}));
+
+    // A still pointer keeps what it is over, even when the box moves away under it...
+    box.GetTransform().SetLocalPosition({1.5f, 0.0f, 10.0f});
+    Frame(2);
+    EXPECT_EQ(calls.size(), 1u);
+    // ...until it presses or moves.
+    in.pointerPressed = true;
+    Frame();
+    in.pointerPressed = false;
+    EXPECT_EQ(calls, (std::vector<std::string>{"box.enter", "box.exit"}));
+    // The box's centre in window pixels: half the view is 5 * 9 / 16 units wide.
+    in.pointerPosition = {270.0f + 1.5f * 270.0f / (5.0f * 9.0f / 16.0f), 480.0f};
+    Frame();
+    EXPECT_EQ(calls.back(), "box.enter");
 }
 
 TEST(Rotation, CheckVectorsOfTheLeftHandedConvention) {
