@@ -1,0 +1,5 @@
+#include "platform/Image.h"
+
+void Image::SetFillAmount(float amount) {
+    fillAmount = Clamp01(amount);
+}
