@@ -26,7 +26,7 @@ constexpr std::array kKeys = {
 
 constexpr std::string_view kBlanks = " \t\r\f\v";
 // A settings file is a few hundred bytes; anything far larger is not one.
-constexpr TextFile::Limits kLimits{64 * 1024, 4096};
+constexpr TextFile::Limits kLimits{size_t{64} * 1024, 4096};
 
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(kBlanks);

@@ -29,7 +29,7 @@ bool IsTarget(std::string_view text) {
 }
 
 // A long storm of actions is a few megabytes; a line holds one action.
-constexpr TextFile::Limits kLimits{32 * 1024 * 1024, 4096};
+constexpr TextFile::Limits kLimits{size_t{32} * 1024 * 1024, 4096};
 
 // Words of one line. A '#' ends the line, except in Text().
 class LineReader {
