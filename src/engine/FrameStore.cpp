@@ -8,6 +8,12 @@ FrameStore& FrameStore::Shared() {
     return *store;
 }
 
+FrameStore::~FrameStore() {
+    for (void* chunk : chunks) {
+        ::operator delete(chunk);
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 void* FrameStore::Take(std::size_t size) {
     ++inUse;

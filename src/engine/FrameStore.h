@@ -19,6 +19,7 @@ public:
     FrameStore() = default;
     FrameStore(const FrameStore&) = delete;
     FrameStore& operator=(const FrameStore&) = delete;
+    ~FrameStore();
 
 private:
     static constexpr std::size_t kGrain = 64;
