@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that breaks the one-way folder rules: the game folders reach the engine
 # only through platform/, the engine stands on the standard library and GLM, and only desktop/,
-# store/ and app/ touch SDL, GL or SQLite.
+# store/, app/ and web/ touch SDL, GL or SQLite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,12 +16,14 @@ declare -A allowed=(
     [local_services]="platform engine store"
     [desktop]="platform engine session headless local_services $game"
     [app]="*"
+    [web]="*"
+    [compat]=""
 )
 for folder in $game; do
     allowed[$folder]="platform $game"
 done
-# Who may include the system libraries.
-system_ok="desktop store app"
+# Who may include the system libraries (web/: the browser build's driver).
+system_ok="desktop store app web"
 
 project_folders=" $(find src -mindepth 1 -maxdepth 1 -type d -printf '%f ') "
 status=0
@@ -41,7 +43,7 @@ while IFS=: read -r file line text; do
             status=1
         fi
     elif [[ $target =~ ^(SDL|GL/|GLES|EGL/|sqlite3) && " $system_ok " != *" $folder "* ]]; then
-        echo "$file:$line: forbidden include <$target>: only desktop/, store/ and app/ touch SDL, GL or SQLite"
+        echo "$file:$line: forbidden include <$target>: only desktop/, store/, app/ and web/ touch SDL, GL or SQLite"
         status=1
     fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' src --include='*.h' --include='*.cpp')
