@@ -26,63 +26,78 @@ bool StartsWithNoCase(const char* p, const char* last, const char* word) {
     return true;
 }
 
+const char* SkipDigits(const char* p, const char* last) {
+    while (p != last && IsDigit(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+bool IsNanChar(char c) {
+    return IsDigit(c) || c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+// "inf", "infinity", "nan" or "nan(chars)" at `p`: the end of the word, or null for none.
+const char* ScanSpecial(const char* p, const char* last) {
+    for (const char* word : {"infinity", "inf"}) {
+        if (StartsWithNoCase(p, last, word)) {
+            return p + std::char_traits<char>::length(word);
+        }
+    }
+    if (!StartsWithNoCase(p, last, "nan")) {
+        return nullptr;
+    }
+    p += 3;
+    // "nan(chars)": letters, digits and '_' between the parentheses.
+    const char* q = p;
+    if (q != last && *q == '(') {
+        ++q;
+        while (q != last && IsNanChar(*q)) {
+            ++q;
+        }
+        if (q != last && *q == ')') {
+            return q + 1;
+        }
+    }
+    return p;
+}
+
+// An exponent at `p` ('e', a sign, digits): its end, or `p` when none stands there.
+const char* ScanExponent(const char* p, const char* last) {
+    if (p == last || (*p != 'e' && *p != 'E')) {
+        return p;
+    }
+    const char* q = p + 1;
+    if (q != last && (*q == '+' || *q == '-')) {
+        ++q;
+    }
+    const char* exponentDigits = q;
+    q = SkipDigits(q, last);
+    return q != exponentDigits ? q : p;
+}
+
 // End of the longest prefix of [first, last) that the format accepts, or `first` for none.
 const char* ScanNumber(const char* first, const char* last, std::chars_format fmt) {
     const char* p = first;
     if (p != last && *p == '-') {
         ++p;
     }
-    for (const char* word : {"infinity", "inf"}) {
-        if (StartsWithNoCase(p, last, word)) {
-            return p + std::char_traits<char>::length(word);
-        }
-    }
-    if (StartsWithNoCase(p, last, "nan")) {
-        p += 3;
-        // "nan(chars)": letters, digits and '_' between the parentheses.
-        const char* q = p;
-        if (q != last && *q == '(') {
-            ++q;
-            while (q != last &&
-                   (IsDigit(*q) || *q == '_' || ((*q | 0x20) >= 'a' && (*q | 0x20) <= 'z'))) {
-                ++q;
-            }
-            if (q != last && *q == ')') {
-                return q + 1;
-            }
-        }
-        return p;
+    if (const char* special = ScanSpecial(p, last)) {
+        return special;
     }
     const char* digitsStart = p;
-    while (p != last && IsDigit(*p)) {
-        ++p;
-    }
+    p = SkipDigits(p, last);
     bool anyDigit = p != digitsStart;
     if (p != last && *p == '.') {
         const char* fraction = ++p;
-        while (p != last && IsDigit(*p)) {
-            ++p;
-        }
+        p = SkipDigits(p, last);
         anyDigit = anyDigit || p != fraction;
     }
     if (!anyDigit) {
         return first;
     }
     const bool exponentAllowed = (fmt & std::chars_format::scientific) != std::chars_format{};
-    if (exponentAllowed && p != last && (*p == 'e' || *p == 'E')) {
-        const char* q = p + 1;
-        if (q != last && (*q == '+' || *q == '-')) {
-            ++q;
-        }
-        const char* exponentDigits = q;
-        while (q != last && IsDigit(*q)) {
-            ++q;
-        }
-        if (q != exponentDigits) {
-            p = q;
-        }
-    }
-    return p;
+    return exponentAllowed ? ScanExponent(p, last) : p;
 }
 
 template <typename T>
