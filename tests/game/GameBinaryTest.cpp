@@ -147,7 +147,9 @@ TEST_F(GameBinaryTest, KillingTheProcessNeverLeavesAnUnreadableOrTornStore) {
                                5000 * store.GetInt("rewardplay3");
         EXPECT_EQ(coins, 20 * played + challenges);
         EXPECT_EQ(store.GetInt("time"), played % 5);
-        if (played > 0) {
+        // The best score is written half a second of game time after the first run's tally, so
+        // a kill in between may leave it unwritten; once written it is the run's 12.
+        if (played > 1 || best != 0) {
             EXPECT_EQ(best, 12);
         }
         for (const auto& entry : fs::directory_iterator(dir)) {
