@@ -52,6 +52,7 @@ GameSession::Config SessionConfig(const Options& options, std::vector<ScriptActi
     config.services = &services;
     config.frames = options.frames;
     config.script = std::move(script);
+    config.stats = options.stats;
     if (options.autoplay) {
         config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
     }
@@ -138,8 +139,10 @@ int GameApp::Run() {
 
 int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
     std::string error;
-    window =
-        WindowDriver::Open({options.windowWidth, options.windowHeight, options.fullscreen}, error);
+    window = WindowDriver::Open({options.windowWidth, options.windowHeight, options.fullscreen,
+                                 // A screenshot is taken at the window's full resolution.
+                                 options.screenshotPath.empty()},
+                                error);
     if (!window) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
         return 1;

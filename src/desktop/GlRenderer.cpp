@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -17,22 +18,31 @@ bool Background(int queue) {
     return queue <= MeshRenderer::backdropQueue;
 }
 
-void SetColor(GLint location, Color c) {
-    if (location >= 0) {
-        glUniform4f(location, c.r, c.g, c.b, c.a);
+// Glass colours a face by the dominant axis of its object-space normal.
+Color GlassFace(const Material& m, Vec3 objectNormal) {
+    const Vec3 a = glm::abs(objectNormal);
+    if (a.y >= a.x && a.y >= a.z) {
+        return m.GetColor("_TopColor");
     }
+    return a.x >= a.z ? m.GetColor("_LeftColor") : m.GetColor("_FrontColor");
 }
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
-    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, bool adaptiveScale) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(adaptiveScale));
     if (!renderer->BuildPrograms(error)) {
+        return nullptr;
+    }
+    renderer->target = SceneTarget::Create(error);
+    if (!renderer->target) {
         return nullptr;
     }
     renderer->ui = UiRenderer::Create(error);
     if (!renderer->ui) {
         return nullptr;
     }
+    // Coplanar faces drawn later win, as they did when each object was its own draw.
+    glDepthFunc(GL_LEQUAL);
     return renderer;
 }
 
@@ -46,16 +56,9 @@ bool GlRenderer::BuildPrograms(std::string& error) {
             error = std::string(names[i]).append(" shader: ").append(error);
             return false;
         }
-        p.mvp = p.program.Uniform("uMvp");
-        p.model = p.program.Uniform("uModel");
-        p.fog = p.program.Uniform("uFog");
-        p.mark = p.program.Uniform("uMark");
-        p.normalMatrix = p.program.Uniform("uNormalMatrix");
-        p.viewDir = p.program.Uniform("uViewDir");
-        p.color = p.program.Uniform("uColor");
-        p.topColor = p.program.Uniform("uTopColor");
-        p.leftColor = p.program.Uniform("uLeftColor");
-        p.frontColor = p.program.Uniform("uFrontColor");
+        p.uniforms.viewProjection = p.program.Uniform("uViewProjection");
+        p.uniforms.viewDir = p.program.Uniform("uViewDir");
+        p.uniforms.fog = p.program.Uniform("uFog");
     }
     return true;
 }
@@ -77,19 +80,33 @@ glm::mat4 GlRenderer::ViewProjection(const Camera& camera, Vec2 screen) {
 }
 
 void GlRenderer::Render(Vec2 screen, const InputField* editing) {
-    glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
-    glDepthMask(GL_TRUE);
+    // Code outside the renderer (uploads, read-backs) may have moved GL state since last frame.
+    state.Reset();
+    drawCalls = 0;
+    const int width = int(screen.x);
+    const int height = int(screen.y);
+    scale.Fit(width, height);
+    const float s = scale.Scale();
+    const int sceneWidth = std::max(1, int(std::lround(float(width) * s)));
+    const int sceneHeight = std::max(1, int(std::lround(float(height) * s)));
     Camera* camera = Camera::Main();
     const Color clear = camera ? camera->background : Color(0.9f, 0.9f, 0.95f, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera != nullptr && camera->Owner().ActiveInHierarchy() && screen.y > 0.0f) {
-        DrawScene(*camera, screen);
+    if (width > 0 && height > 0) {
+        target->Begin(state, sceneWidth, sceneHeight, clear);
+        if (camera != nullptr && camera->Owner().ActiveInHierarchy()) {
+            DrawScene(*camera, screen);
+        }
+        drawCalls += target->Compose(state, width, height);
     }
-    ui->Render(screen, editing);
+    drawCalls += ui->Render(state, screen, editing);
+    state.BindVertexArray(0);
     if (++frames % sweepFrames == 0) {
         meshes.DropExpired();
     }
+}
+
+void GlRenderer::FrameShown(double frameMicros, double budgetMicros) {
+    scale.FrameShown(frameMicros, budgetMicros);
 }
 
 GlRenderer::Kind GlRenderer::KindOf(const Material& material) {
@@ -120,13 +137,13 @@ void GlRenderer::Collect(const glm::mat4& view) {
             !object->ActiveInHierarchy()) {
             continue;
         }
-        const MeshCache::GpuMesh& gpu = meshes.Get(filter->mesh);
-        if (gpu.indexCount == 0) {
+        const MeshCache::Geometry& geometry = meshes.Get(filter->mesh);
+        if (geometry.indices.empty()) {
             continue;
         }
         DrawItem item;
         item.material = material;
-        item.mesh = &gpu;
+        item.geometry = &geometry;
         item.model = object->GetTransform().LocalToWorld();
         item.kind = KindOf(*material);
         item.queue = renderer->queue;
@@ -150,56 +167,79 @@ void GlRenderer::Collect(const glm::mat4& view) {
     });
 }
 
+void GlRenderer::Append(const DrawItem& item) {
+    const Material& m = *item.material;
+    const float mark = m.HasColor("_Mark") ? m.GetColor("_Mark").r : 0.0f;
+    const MeshCache::Geometry& g = *item.geometry;
+    switch (item.kind) {
+    case Kind::Glass:
+        stream.Append(g, item.model, mark, [&m](Color, Vec3 n) { return GlassFace(m, n); });
+        break;
+    case Kind::VertexColor: {
+        const Color tint = m.GetColor("_Color");
+        stream.Append(g, item.model, mark, [tint](Color c, Vec3) { return c * tint; });
+        break;
+    }
+    case Kind::Plain:
+    case Kind::Ball: {
+        const Color color = m.GetColor("_Color");
+        stream.Append(g, item.model, mark, [color](Color, Vec3) { return color; });
+        break;
+    }
+    }
+}
+
+void GlRenderer::BuildBatches(bool fogOn) {
+    stream.Clear();
+    batches.clear();
+    for (const DrawItem& item : items) {
+        const bool background = Background(item.queue);
+        // Fog fades opaque things too, by their alpha, into what is drawn behind them.
+        const bool blend = item.transparent || (fogOn && !background);
+        const GLsizei first = stream.IndexCount();
+        Append(item);
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (last != nullptr && last->kind == item.kind && last->background == background &&
+            last->transparent == item.transparent && last->blend == blend) {
+            last->count = stream.IndexCount() - last->first;
+        } else {
+            batches.push_back({item.kind, background, item.transparent, blend, first,
+                               stream.IndexCount() - first});
+        }
+    }
+}
+
 void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
     Collect(View(camera));
+    const Vec2 fog{camera.fogTop, camera.fogBottom};
+    BuildBatches(fog.x > fog.y);
+    if (batches.empty()) {
+        return;
+    }
+    stream.Upload(state);
     const glm::mat4 viewProjection = ViewProjection(camera, screen);
     const Vec3 viewDir =
         glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
-    glDisable(GL_CULL_FACE);
-    glDepthFunc(GL_LEQUAL);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Vec2 fog{camera.fogTop, camera.fogBottom};
-    const bool fogOn = fog.x > fog.y;
-    for (const DrawItem& item : items) {
-        const bool background = Background(item.queue);
-        if (background) {
-            glDisable(GL_DEPTH_TEST);
-        } else {
-            glEnable(GL_DEPTH_TEST);
-        }
-        glDepthMask(background || item.transparent ? GL_FALSE : GL_TRUE);
-        // Fog fades opaque things too, by their alpha, into what is drawn behind them.
-        if (item.transparent || (fogOn && !background)) {
-            glEnable(GL_BLEND);
-        } else {
-            glDisable(GL_BLEND);
-        }
-        Draw(item, viewProjection, viewDir, background ? Vec2(0.0f) : fog);
+    for (const Batch& batch : batches) {
+        DrawBatch(batch, viewProjection, viewDir, batch.background ? Vec2(0.0f) : fog);
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Draw(const DrawItem& item, const glm::mat4& viewProjection, Vec3 viewDir,
-                      Vec2 fog) {
-    const Program& p = programs[size_t(item.kind)];
-    glUseProgram(p.program.Id());
-    const glm::mat4 mvp = viewProjection * item.model;
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniform2f(p.fog, fog.x, fog.y);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform3f(p.viewDir, viewDir.x, viewDir.y, viewDir.z);
-    const Material& m = *item.material;
-    glUniform1f(p.mark, m.HasColor("_Mark") ? m.GetColor("_Mark").r : 0.0f);
-    if (item.kind == Kind::Glass) {
-        SetColor(p.topColor, m.GetColor("_TopColor"));
-        SetColor(p.leftColor, m.GetColor("_LeftColor"));
-        SetColor(p.frontColor, m.GetColor("_FrontColor"));
-    } else {
-        SetColor(p.color, m.GetColor("_Color"));
+void GlRenderer::DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir,
+                           Vec2 fog) {
+    state.SetDepthTest(!batch.background);
+    state.SetDepthWrite(!batch.background && !batch.transparent);
+    state.SetBlend(batch.blend ? GlState::Blend::Straight : GlState::Blend::Off);
+    Program& p = programs[size_t(batch.kind)];
+    state.UseProgram(p.program.Id());
+    if (p.frame != frames) {
+        p.frame = frames;
+        glUniformMatrix4fv(p.uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(p.uniforms.viewDir, viewDir.x, viewDir.y, viewDir.z);
     }
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniform2f(p.uniforms.fog, fog.x, fog.y);
+    state.BindVertexArray(stream.VertexArray());
+    glDrawElements(GL_TRIANGLES, batch.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(size_t(batch.first) * sizeof(uint32_t)));
+    ++drawCalls;
 }

@@ -4,8 +4,18 @@
 // screen); the camera's view space keeps that handedness and an orthographic left-handed
 // projection maps it onto GL's clip space, so nothing is mirrored and no winding is relied on:
 // culling stays off, the depth test sorts opaque faces, and glass drops its far faces by normal.
+//
+// The scene is drawn in a handful of calls: objects are sorted as before (queue, opaque before
+// transparent, far transparent first, then creation order) and every run of neighbours that
+// share a program and GL state becomes one draw of world-space vertices. It goes into an
+// offscreen picture at the draw scale, which the compose pass smooths (FXAA) onto the window;
+// the UI is drawn on top at the window's own resolution.
+#include "desktop/DrawScale.h"
 #include "desktop/GlProgram.h"
+#include "desktop/GlState.h"
 #include "desktop/MeshCache.h"
+#include "desktop/SceneStream.h"
+#include "desktop/SceneTarget.h"
 #include "desktop/UiRenderer.h"
 #include "platform/Rendering.h"
 
@@ -17,38 +27,44 @@
 
 class GlRenderer {
 public:
-    // Needs the GLES 3.0 context current; nullptr with the shader log in `error`.
-    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    // Needs the GLES 3.0 context current; nullptr with the shader log in `error`. With
+    // `adaptiveScale` the scene's resolution drops while frames are too slow.
+    static std::unique_ptr<GlRenderer> Create(std::string& error, bool adaptiveScale = true);
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // `screen`: drawable size in pixels; `editing`: the input field taking keys, if any.
     void Render(Vec2 screen, const InputField* editing);
+    // The whole frame just shown, against the frame budget: feeds the draw scale.
+    void FrameShown(double frameMicros, double budgetMicros);
     // Projection x view of the main camera for a window of `screen` pixels (GL clip space).
     static glm::mat4 ViewProjection(const Camera& camera, Vec2 screen);
     // World to the camera's own (left-handed) frame.
     static glm::mat4 View(const Camera& camera);
 
     const MeshCache& Meshes() const { return meshes; }
+    // Draw calls of the last frame, scene, compose pass and UI together.
+    int DrawCalls() const { return drawCalls; }
+    float SceneScale() const { return scale.Scale(); }
 
 private:
     enum class Kind { Plain, Ball, Glass, VertexColor };
+    // Per-frame values every scene program takes.
+    struct SceneUniforms {
+        GLint viewProjection = -1;
+        GLint viewDir = -1;
+        // Height fog (top, bottom in world y); per batch, as the backdrop has none.
+        GLint fog = -1;
+    };
     struct Program {
         GlProgram program;
-        GLint mvp = -1;
-        GLint model = -1;
-        GLint normalMatrix = -1;
-        GLint fog = -1;
-        GLint mark = -1;
-        GLint viewDir = -1;
-        GLint color = -1;
-        GLint topColor = -1;
-        GLint leftColor = -1;
-        GLint frontColor = -1;
+        SceneUniforms uniforms;
+        // Frame the uniforms were last set in.
+        int64_t frame = -1;
     };
     struct DrawItem {
         const Material* material = nullptr;
-        const MeshCache::GpuMesh* mesh = nullptr;
+        const MeshCache::Geometry* geometry = nullptr;
         glm::mat4 model{1.0f};
         Kind kind = Kind::Plain;
         int queue = 0;
@@ -57,17 +73,35 @@ private:
         float depth = 0.0f;
         uint32_t order = 0;
     };
+    // A run of items drawn by one call.
+    struct Batch {
+        Kind kind = Kind::Plain;
+        bool background = false;
+        bool transparent = false;
+        // Blended: transparent, or faded by the fog.
+        bool blend = false;
+        GLsizei first = 0;
+        GLsizei count = 0;
+    };
 
-    GlRenderer() = default;
+    explicit GlRenderer(bool adaptiveScale) : scale(adaptiveScale) {}
     bool BuildPrograms(std::string& error);
     void Collect(const glm::mat4& view);
+    void BuildBatches(bool fogOn);
+    void Append(const DrawItem& item);
     void DrawScene(const Camera& camera, Vec2 screen);
-    void Draw(const DrawItem& item, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
+    void DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
     static Kind KindOf(const Material& material);
 
     std::array<Program, 4> programs;
+    GlState state;
     MeshCache meshes;
+    SceneStream stream;
+    std::unique_ptr<SceneTarget> target;
     std::unique_ptr<UiRenderer> ui;
+    DrawScale scale;
     std::vector<DrawItem> items;
+    std::vector<Batch> batches;
     int64_t frames = 0;
+    int drawCalls = 0;
 };

@@ -1,5 +1,9 @@
 #pragma once
-// GL textures of the registered sprites, uploaded once each (premultiplied, mipmapped).
+// The registered sprites in one mipmapped texture (premultiplied), each placed on first use.
+// Every sprite is surrounded by a copy of its own edge pixels, so its smaller mip levels look
+// as they would in a texture of its own with clamped edges.
+#include "desktop/ShelfPacker.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -11,23 +15,41 @@ struct SpriteImage;
 
 class SpriteCache {
 public:
+    // A sprite's part of the texture; v counts from the top row of the picture.
+    struct Region {
+        float u0 = 0.0f;
+        float v0 = 0.0f;
+        float u1 = 0.0f;
+        float v1 = 0.0f;
+    };
+
     SpriteCache() = default;
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // The texture of the named sprite; 0 when no sprite has the name.
-    GLuint Texture(std::string_view name);
+    // The named sprite's region; null when no sprite has the name. Places it when new.
+    const Region* Find(std::string_view name);
+    // Mip levels for new sprites are made here, once a frame at most; binds the texture.
+    GLuint Texture();
+
+    // Edge copies around each sprite: enough for this many mip levels.
+    static constexpr int padding = 16;
+    static constexpr int maxLevel = 4;
 
 private:
     struct Entry {
         std::string name;
-        // The picture uploaded; a sprite registered again under the name is uploaded again.
+        // The picture placed; a sprite registered again under the name is placed again.
         const uint8_t* pixels = nullptr;
-        GLuint texture = 0;
+        Region region;
     };
-    static GLuint Upload(const SpriteImage& image, std::vector<uint8_t>& staging);
+    bool Place(const SpriteImage& image, Region& out);
+    void Grow();
 
     std::vector<Entry> entries;
     std::vector<uint8_t> staging;
+    ShelfPacker packer{0};
+    GLuint texture = 0;
+    bool mipsStale = false;
 };

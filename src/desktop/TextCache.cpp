@@ -1,142 +1,154 @@
 #include "desktop/TextCache.h"
 
-#include "desktop/TextureUpload.h"
-#include "platform/Log.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-// The size fonts are opened at; every render sets its own size.
-constexpr int openSize = 32;
-
-TTF_Font* OpenFirst(std::initializer_list<const char*> paths) {
-    for (const char* path : paths) {
-        if (path != nullptr && *path != '\0') {
-            if (TTF_Font* font = TTF_OpenFont(path, openSize)) {
-                return font;
-            }
-        }
+// The code point at `i`, moving `i` past it; a malformed byte reads as U+FFFD.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return uint32_t(uint8_t(s[k])); };
+    const uint32_t first = byte(i++);
+    int extra = 0;
+    uint32_t cp = first;
+    if (first >= 0xF0 && first < 0xF8) {
+        extra = 3;
+        cp = first & 0x07;
+    } else if (first >= 0xE0) {
+        extra = first < 0xF0 ? 2 : -1;
+        cp = first & 0x0F;
+    } else if (first >= 0xC0) {
+        extra = 1;
+        cp = first & 0x1F;
+    } else if (first >= 0x80) {
+        extra = -1;
     }
-    return nullptr;
+    if (extra < 0) {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
 }
 
-// Lines break only between words: a word wider than the rectangle makes the text overflow it
-// instead of being cut in two.
-bool WordsFit(TTF_Font* font, std::string_view text, int width) {
-    std::string word;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
-        word.assign(text.substr(start, end - start));
-        int w = 0;
-        int h = 0;
-        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0 && w > width) {
-            return false;
-        }
-        start = end + 1;
+std::string_view TrimEnd(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
     }
-    return true;
-}
-
-int WrappedAlign(TextAlign align) {
-    switch (align) {
-    case TextAlign::Left:
-        return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Right:
-        return TTF_WRAPPED_ALIGN_RIGHT;
-    case TextAlign::Center:
-        break;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
+    return s;
 }
 } // namespace
 
-TextCache::TextCache() : ttfReady(TTF_Init() == 0) {}
+int TextCache::Width(std::string_view text) {
+    int pen = 0;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = NextCodePoint(text, i);
+        pen += atlas.Kerning(previous, cp) + atlas.Find(cp).advance;
+        previous = cp;
+    }
+    return pen;
+}
 
-TextCache::~TextCache() {
-    for (const Entry& e : entries) {
-        glDeleteTextures(1, &e.rendered.texture);
+// Lines break only between words: a word wider than the wrap width makes the whole text keep
+// to its line breaks (and overflow) instead of being cut in two.
+void TextCache::Lines(const Key& key) {
+    lines.clear();
+    int wrap = key.wrapWidth;
+    for (size_t start = 0; wrap > 0 && start < key.text.size();) {
+        const size_t end = std::min(key.text.find_first_of(" \n", start), key.text.size());
+        if (end > start && Width(key.text.substr(start, end - start)) > wrap) {
+            wrap = 0;
+        }
+        start = end + 1;
     }
-    if (regular != nullptr) {
-        TTF_CloseFont(regular);
-    }
-    if (boldFont != nullptr) {
-        TTF_CloseFont(boldFont);
-    }
-    if (ttfReady) {
-        TTF_Quit();
+    // Spaces at the end of a wrapped line take no room.
+    const auto trim = [wrap](std::string_view s) { return wrap > 0 ? TrimEnd(s) : s; };
+    for (size_t start = 0; start <= key.text.size();) {
+        const size_t end = std::min(key.text.find('\n', start), key.text.size());
+        const std::string_view paragraph = key.text.substr(start, end - start);
+        size_t lineStart = 0;
+        for (size_t word = 0; wrap > 0 && word < paragraph.size();) {
+            const size_t wordEnd = std::min(paragraph.find(' ', word), paragraph.size());
+            if (word > lineStart &&
+                Width(TrimEnd(paragraph.substr(lineStart, wordEnd - lineStart))) > wrap) {
+                lines.push_back(TrimEnd(paragraph.substr(lineStart, word - lineStart)));
+                lineStart = word;
+            }
+            word = wordEnd + 1;
+        }
+        lines.push_back(trim(paragraph.substr(std::min(lineStart, paragraph.size()))));
+        start = end + 1;
     }
 }
 
-TTF_Font* TextCache::Font(bool bold) {
-    if (!fontsTried && ttfReady) {
-        fontsTried = true;
-        const char* custom = std::getenv("HUEROLL_FONT");
-        const char* boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        const char* regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        boldFont = OpenFirst({custom, boldPath, regularPath});
-        regular = OpenFirst({custom, regularPath, boldPath});
-        if (regular == nullptr) {
-            Log::Write("text: no font found (set HUEROLL_FONT to a .ttf file); texts are not "
-                       "drawn");
+bool TextCache::Lay(const Key& key, Layout& out) {
+    if (!atlas.SetFont(key.pixelSize, key.bold)) {
+        return false;
+    }
+    const GlyphAtlas::Metrics metrics = atlas.FontMetrics();
+    Lines(key);
+    out.glyphs.clear();
+    out.width = 0;
+    for (const std::string_view line : lines) {
+        out.width = std::max(out.width, Width(line));
+    }
+    out.height = int(lines.size() - 1) * metrics.lineSkip + metrics.height;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view line = lines[n];
+        int pen = 0;
+        if (key.align == TextAlign::Center) {
+            pen = (out.width - Width(line)) / 2;
+        } else if (key.align == TextAlign::Right) {
+            pen = out.width - Width(line);
+        }
+        uint32_t previous = 0;
+        for (size_t i = 0; i < line.size();) {
+            const uint32_t cp = NextCodePoint(line, i);
+            pen += atlas.Kerning(previous, cp);
+            const GlyphAtlas::Glyph& g = atlas.Find(cp);
+            if (g.width > 0 && cp != ' ') {
+                out.glyphs.push_back({float(pen + g.left), float(int(n) * metrics.lineSkip),
+                                      float(g.width), float(g.height), g.x, g.y});
+            }
+            pen += g.advance;
+            previous = cp;
         }
     }
-    return bold ? boldFont : regular;
+    return true;
 }
 
-const TextCache::Rendered* TextCache::Get(const Key& key) {
+const TextCache::Layout* TextCache::Get(const Key& key) {
     if (key.text.empty() || key.pixelSize <= 0) {
         return nullptr;
     }
-    for (Entry& e : entries) {
-        if (e.pixelSize == key.pixelSize && e.bold == key.bold && e.wrapWidth == key.wrapWidth &&
-            e.align == key.align && e.text == key.text) {
-            e.lastUsed = frame;
-            return &e.rendered;
+    auto found = std::find_if(entries.begin(), entries.end(), [&key](const Entry& e) {
+        return e.pixelSize == key.pixelSize && e.bold == key.bold && e.wrapWidth == key.wrapWidth &&
+               e.align == key.align && e.text == key.text;
+    });
+    if (found == entries.end()) {
+        found = entries.insert(entries.end(), {std::string(key.text),
+                                               key.pixelSize,
+                                               key.bold,
+                                               key.wrapWidth,
+                                               key.align,
+                                               {},
+                                               frame,
+                                               0});
+    }
+    Entry& e = *found;
+    e.lastUsed = frame;
+    // Laid out again after the atlas started over, also when that happens halfway through.
+    for (int attempt = 0; attempt < 2 && e.generation != atlas.Generation(); ++attempt) {
+        const uint64_t before = atlas.Generation();
+        if (!Lay(key, e.layout)) {
+            return nullptr;
         }
+        e.generation = atlas.Generation() == before ? before : 0;
     }
-    Rendered rendered;
-    if (!Render(key, rendered)) {
-        return nullptr;
-    }
-    entries.push_back({std::string(key.text), key.pixelSize, key.bold, key.wrapWidth, key.align,
-                       rendered, frame});
-    return &entries.back().rendered;
-}
-
-bool TextCache::Render(const Key& key, Rendered& out) {
-    TTF_Font* font = Font(key.bold);
-    if (font == nullptr) {
-        return false;
-    }
-    TTF_SetFontSize(font, key.pixelSize);
-    TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
-    const int wrapWidth =
-        key.wrapWidth > 0 && WordsFit(font, key.text, key.wrapWidth) ? key.wrapWidth : 0;
-    // The string view is not terminated; SDL_ttf wants a C string.
-    staging.assign(key.text.begin(), key.text.end());
-    staging.push_back('\0');
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(
-        font, reinterpret_cast<const char*>(staging.data()), white, Uint32(wrapWidth));
-    if (glyphs == nullptr) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyphs);
-    if (rgba == nullptr) {
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.texture = TextureUpload::Premultiplied(static_cast<const uint8_t*>(rgba->pixels), rgba->w,
-                                               rgba->h, rgba->pitch, false, staging);
-    SDL_FreeSurface(rgba);
-    return true;
+    return e.generation == atlas.Generation() ? &e.layout : nullptr;
 }
 
 void TextCache::EndFrame() {
@@ -145,11 +157,5 @@ void TextCache::EndFrame() {
         return;
     }
     const int64_t oldest = frame - unusedFrames;
-    auto stale = [oldest](const Entry& e) { return e.lastUsed < oldest; };
-    for (const Entry& e : entries) {
-        if (stale(e)) {
-            glDeleteTextures(1, &e.rendered.texture);
-        }
-    }
-    entries.erase(std::remove_if(entries.begin(), entries.end(), stale), entries.end());
+    std::erase_if(entries, [oldest](const Entry& e) { return e.lastUsed < oldest; });
 }

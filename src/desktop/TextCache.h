@@ -1,17 +1,15 @@
 #pragma once
-// Textures of rendered strings (SDL_ttf, DejaVu Sans): each distinct (text, pixel size, weight,
-// wrap width, alignment) is rendered once and dropped after it has gone unused for a while.
+// Laid-out strings: for each distinct (text, pixel size, weight, wrap width, alignment), where
+// its glyphs go and where they are in the glyph atlas. A changed string is a new layout of
+// glyphs the atlas mostly has already; nothing is uploaded for it. Layouts unused for a while
+// are dropped.
+#include "desktop/GlyphAtlas.h"
 #include "platform/Ui.h"
-
-#include <GLES3/gl3.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// SDL_ttf's own tag name.
-typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier)
 
 class TextCache {
 public:
@@ -23,23 +21,27 @@ public:
         int wrapWidth = 0;
         TextAlign align = TextAlign::Center;
     };
-    // White glyphs with coverage in alpha (premultiplied), rows from the top.
-    struct Rendered {
-        GLuint texture = 0;
+    // One glyph's cell: position from the block's top left, in pixels, and its atlas texels.
+    struct Placed {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        int atlasX = 0;
+        int atlasY = 0;
+    };
+    struct Layout {
+        std::vector<Placed> glyphs;
         int width = 0;
         int height = 0;
     };
 
-    TextCache();
-    ~TextCache();
-    TextCache(const TextCache&) = delete;
-    TextCache& operator=(const TextCache&) = delete;
-
     // Null when the text is empty or no font could be opened. The pointer is good until the
     // next call.
-    const Rendered* Get(const Key& key);
-    // Once a frame: entries unused for `unusedFrames` frames are freed.
+    const Layout* Get(const Key& key);
+    // Once a frame: layouts unused for `unusedFrames` frames are freed.
     void EndFrame();
+    GlyphAtlas& Atlas() { return atlas; }
 
     static constexpr int64_t unusedFrames = 120;
 
@@ -50,17 +52,17 @@ private:
         bool bold = false;
         int wrapWidth = 0;
         TextAlign align = TextAlign::Center;
-        Rendered rendered;
+        Layout layout;
         int64_t lastUsed = 0;
+        uint64_t generation = 0;
     };
-    TTF_Font* Font(bool bold);
-    bool Render(const Key& key, Rendered& out);
+    bool Lay(const Key& key, Layout& out);
+    int Width(std::string_view text);
+    void Lines(const Key& key);
 
+    GlyphAtlas atlas;
     std::vector<Entry> entries;
-    std::vector<uint8_t> staging;
-    TTF_Font* regular = nullptr;
-    TTF_Font* boldFont = nullptr;
-    bool ttfReady = false;
-    bool fontsTried = false;
+    // Scratch: the lines of the text being laid out.
+    std::vector<std::string_view> lines;
     int64_t frame = 0;
 };

@@ -20,23 +20,22 @@ std::unique_ptr<UiMeshPainter> UiMeshPainter::Create(std::string& error) {
         error = "ui mesh shader: " + error;
         return nullptr;
     }
-    painter->mvpLoc = p.Uniform("uMvp");
-    painter->normalMatrixLoc = p.Uniform("uNormalMatrix");
+    painter->viewProjectionLoc = p.Uniform("uViewProjection");
     painter->viewDirLoc = p.Uniform("uViewDir");
-    painter->colorLoc = p.Uniform("uColor");
+    painter->fogLoc = p.Uniform("uFog");
     return painter;
 }
 
-void UiMeshPainter::Draw(const MeshImage& image, const RectTransform::ScreenRect& rect,
-                         Vec2 screen) {
+int UiMeshPainter::Draw(GlState& state, const MeshImage& image,
+                        const RectTransform::ScreenRect& rect, Vec2 screen) {
     if (!image.enabled || !image.mesh || image.color.a <= 0.0f) {
-        return;
+        return 0;
     }
-    const MeshCache::GpuMesh& gpu = meshes.Get(image.mesh);
+    const MeshCache::Geometry& geometry = meshes.Get(image.mesh);
     const Vec2 size = rect.max - rect.min;
     const float side = std::min(size.x, size.y) * fit;
-    if (gpu.indexCount == 0 || side <= 0.0f) {
-        return;
+    if (geometry.indices.empty() || side <= 0.0f) {
+        return 0;
     }
     const Vec2 centre = (rect.min + rect.max) * 0.5f;
     // Window pixels, y up, z into the screen as in the world; the mesh gets its own depth.
@@ -46,24 +45,24 @@ void UiMeshPainter::Draw(const MeshImage& image, const RectTransform::ScreenRect
         glm::mat4_cast(QuatFromEuler({image.tilt, 0.0f, 0.0f}) * QuatFromEuler(image.angles));
     const glm::mat4 model = glm::translate(glm::mat4(1.0f), Vec3(centre, 0.0f)) *
                             glm::scale(glm::mat4(1.0f), Vec3(side)) * rotation;
-    const glm::mat4 mvp = projection * model;
-    const glm::mat3 normalMatrix = glm::mat3(rotation);
+    const Color color(image.color.r, image.color.g, image.color.b, 1.0f);
+    stream.Clear();
+    stream.Append(geometry, model, 0.0f, [color](Color, Vec3) { return color; });
+    stream.Upload(state);
 
     glEnable(GL_SCISSOR_TEST);
     glScissor(GLint(std::floor(rect.min.x)), GLint(std::floor(rect.min.y)),
               GLsizei(std::ceil(size.x)) + 1, GLsizei(std::ceil(size.y)) + 1);
-    glDepthMask(GL_TRUE);
+    state.SetDepthWrite(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
+    state.SetDepthTest(true);
+    state.SetBlend(GlState::Blend::Off);
 
-    glUseProgram(program.Id());
-    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(normalMatrixLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    state.UseProgram(program.Id());
+    glUniformMatrix4fv(viewProjectionLoc, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform3f(viewDirLoc, 0.0f, 0.0f, 1.0f);
-    glUniform4f(colorLoc, image.color.r, image.color.g, image.color.b, 1.0f);
-    glBindVertexArray(gpu.vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniform2f(fogLoc, 0.0f, 0.0f);
+    glDrawElements(GL_TRIANGLES, stream.IndexCount(), GL_UNSIGNED_INT, nullptr);
+    return 1;
 }

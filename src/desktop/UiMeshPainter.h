@@ -2,7 +2,9 @@
 // Draws the UI's mesh images: a lit mesh fitted into a window rectangle, depth-tested against
 // itself only, in the middle of the UI pass.
 #include "desktop/GlProgram.h"
+#include "desktop/GlState.h"
 #include "desktop/MeshCache.h"
+#include "desktop/SceneStream.h"
 #include "platform/Ui.h"
 
 #include <memory>
@@ -15,15 +17,16 @@ public:
     UiMeshPainter(const UiMeshPainter&) = delete;
     UiMeshPainter& operator=(const UiMeshPainter&) = delete;
 
-    // Leaves depth testing on and blending off; the caller restores its own state.
-    void Draw(const MeshImage& image, const RectTransform::ScreenRect& rect, Vec2 screen);
+    // Leaves depth testing on and blending off, through `state`. Returns the draw calls made.
+    int Draw(GlState& state, const MeshImage& image, const RectTransform::ScreenRect& rect,
+             Vec2 screen);
 
 private:
     UiMeshPainter() = default;
     GlProgram program;
-    GLint mvpLoc = -1;
-    GLint normalMatrixLoc = -1;
+    GLint viewProjectionLoc = -1;
     GLint viewDirLoc = -1;
-    GLint colorLoc = -1;
+    GLint fogLoc = -1;
     MeshCache meshes;
+    SceneStream stream;
 };

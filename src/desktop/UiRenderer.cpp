@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 Vec2 Size(const RectTransform::ScreenRect& rect) {
@@ -21,25 +22,25 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     }
     const GlProgram& p = ui->program;
     ui->screenLoc = p.Uniform("uScreen");
-    ui->rectMinLoc = p.Uniform("uRectMin");
-    ui->rectSizeLoc = p.Uniform("uRectSize");
-    ui->pivotLoc = p.Uniform("uPivot");
-    ui->rotationLoc = p.Uniform("uRotation");
-    ui->fillLoc = p.Uniform("uFill");
-    ui->texturedLoc = p.Uniform("uTextured");
-    ui->colorLoc = p.Uniform("uColor");
-    ui->radiusLoc = p.Uniform("uRadius");
     glUseProgram(p.Id());
-    glUniform1i(p.Uniform("uTexture"), 0);
+    glUniform1i(p.Uniform("uGlyphs"), 0);
+    glUniform1i(p.Uniform("uSprites"), 1);
 
-    const float corners[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
-    glGenVertexArrays(1, &ui->cornerArray);
-    glGenBuffers(1, &ui->cornerBuffer);
-    glBindVertexArray(ui->cornerArray);
-    glBindBuffer(GL_ARRAY_BUFFER, ui->cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenVertexArrays(1, &ui->vertexArray);
+    glGenBuffers(1, &ui->vertexBuffer);
+    glBindVertexArray(ui->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, ui->vertexBuffer);
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, position));
+    attribute(1, 2, offsetof(Vertex, uv));
+    attribute(2, 2, offsetof(Vertex, local));
+    attribute(3, 3, offsetof(Vertex, shape));
+    attribute(4, 4, offsetof(Vertex, color));
+    attribute(5, 1, offsetof(Vertex, kind));
     glBindVertexArray(0);
     ui->meshPainter = UiMeshPainter::Create(error);
     if (!ui->meshPainter) {
@@ -49,31 +50,67 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
 }
 
 UiRenderer::~UiRenderer() {
-    glDeleteVertexArrays(1, &cornerArray);
-    glDeleteBuffers(1, &cornerBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &vertexBuffer);
 }
 
-void UiRenderer::Render(Vec2 screen, const InputField* editingField) {
+int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingField) {
     screenSize = screen;
     editing = editingField;
+    const uint64_t generation = texts.Atlas().Generation();
+    Build();
+    if (texts.Atlas().Generation() != generation) {
+        // The glyph atlas started over halfway: earlier texts point at what it no longer holds.
+        Build();
+    }
+    texts.EndFrame();
+    spritesTexture = sprites.Texture();
+    // Building may have uploaded glyphs or sprites, binding their textures.
+    state.ForgetTextures();
+    if (vertices.empty() && meshImages.empty()) {
+        return 0;
+    }
+    state.BindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    int calls = 0;
+    size_t drawn = 0;
+    for (const MeshAt& m : meshImages) {
+        calls += DrawQuads(state, drawn, m.vertex);
+        drawn = m.vertex;
+        calls += meshPainter->Draw(state, *m.image, m.rect, screen);
+    }
+    return calls + DrawQuads(state, drawn, vertices.size());
+}
+
+void UiRenderer::BeginQuads(GlState& state) {
+    state.SetDepthTest(false);
+    state.SetDepthWrite(false);
+    state.SetBlend(GlState::Blend::Premultiplied);
+    state.UseProgram(program.Id());
+    glUniform2f(screenLoc, screenSize.x, screenSize.y);
+    state.BindTexture(GL_TEXTURE0, texts.Atlas().Texture());
+    state.BindTexture(GL_TEXTURE1, spritesTexture);
+    state.BindVertexArray(vertexArray);
+}
+
+int UiRenderer::DrawQuads(GlState& state, size_t first, size_t last) {
+    if (last <= first) {
+        return 0;
+    }
+    BeginQuads(state);
+    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
+    return 1;
+}
+
+void UiRenderer::Build() {
+    vertices.clear();
+    meshImages.clear();
     CollectCanvases();
-    BeginQuads();
-    glUniform2f(screenLoc, screen.x, screen.y);
     for (const Canvas* canvas : canvases) {
         DrawTree(canvas->Owner(), *canvas, Vec2(1.0f));
     }
-    glBindVertexArray(0);
-    texts.EndFrame();
-}
-
-void UiRenderer::BeginQuads() {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program.Id());
-    glBindVertexArray(cornerArray);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void UiRenderer::CollectCanvases() {
@@ -121,8 +158,7 @@ void UiRenderer::DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 sc
             DrawInputField(*field, rect, scale);
         }
         if (const MeshImage* mesh = node.Get<MeshImage>()) {
-            meshPainter->Draw(*mesh, rect, screenSize);
-            BeginQuads();
+            meshImages.push_back({vertices.size(), mesh, rect});
         }
     }
     for (const Transform* child : node.GetTransform().Children()) {
@@ -134,17 +170,25 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& 
     if (!image.enabled || image.color.a <= 0.0f || image.FillAmount() <= 0.0f) {
         return;
     }
+    const Vec2 size = Size(rect);
+    const float fill = image.FillAmount();
     Quad quad;
-    quad.rect = rect;
+    quad.min = rect.min;
+    quad.max = {rect.min.x + size.x * fill, rect.max.y};
+    quad.angle = rect.angle;
+    quad.pivot = rect.pivot;
     quad.color = image.color;
-    quad.fill = image.FillAmount();
-    quad.texture = image.sprite.empty() ? 0 : sprites.Texture(image.sprite);
-    if (quad.texture == 0 && image.cornerRadius > 0.0f) {
-        const Vec2 size = Size(rect);
+    quad.shapeSize = size;
+    const SpriteCache::Region* region = image.sprite.empty() ? nullptr : sprites.Find(image.sprite);
+    if (region != nullptr) {
+        quad.fill = Fill::Sprite;
+        quad.uvMin = {region->u0, region->v0};
+        quad.uvMax = {region->u0 + (region->u1 - region->u0) * fill, region->v1};
+    } else if (image.cornerRadius > 0.0f) {
         quad.radius = std::min(image.cornerRadius * std::min(unit.x, unit.y),
                                0.5f * std::min(size.x, size.y));
     }
-    DrawQuad(quad);
+    AddQuad(quad);
 }
 
 void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, TextAlign align,
@@ -153,7 +197,7 @@ void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, Text
     if (color.a <= 0.0f || scale.x <= 0.0f || scale.y <= 0.0f) {
         return;
     }
-    // Rendered at the canvas size; the object's own scale (animations) only stretches the quad.
+    // Laid out at the canvas size; the object's own scale (animations) only stretches it.
     const float pixelSize = fontSize * canvasScale;
     TextCache::Key key;
     key.text = text;
@@ -161,12 +205,12 @@ void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, Text
     key.bold = bold;
     key.wrapWidth = std::max(0, int(std::lround(Size(rect).x / scale.x)));
     key.align = align;
-    const TextCache::Rendered* rendered = texts.Get(key);
-    if (rendered == nullptr) {
+    const TextCache::Layout* layout = texts.Get(key);
+    if (layout == nullptr) {
         return;
     }
-    const Vec2 size = Vec2(float(rendered->width), float(rendered->height)) *
-                      (pixelSize / float(key.pixelSize)) * scale;
+    const Vec2 stretch = scale * (pixelSize / float(key.pixelSize));
+    const Vec2 size = Vec2(float(layout->width), float(layout->height)) * stretch;
     const Vec2 centre = (rect.min + rect.max) * 0.5f;
     float left = centre.x - size.x * 0.5f;
     if (align == TextAlign::Left) {
@@ -174,15 +218,21 @@ void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, Text
     } else if (align == TextAlign::Right) {
         left = rect.max.x - size.x;
     }
-    Quad quad;
     // Whole pixels keep unscaled glyphs sharp.
-    quad.rect.min = Vec2(std::round(left), std::round(centre.y - size.y * 0.5f));
-    quad.rect.max = quad.rect.min + size;
-    quad.rect.angle = rect.angle;
-    quad.rect.pivot = rect.pivot;
+    const Vec2 origin(std::round(left), std::round(centre.y - size.y * 0.5f) + size.y);
+    const float texel = 1.0f / float(texts.Atlas().Size());
+    Quad quad;
+    quad.angle = rect.angle;
+    quad.pivot = rect.pivot;
     quad.color = color;
-    quad.texture = rendered->texture;
-    DrawQuad(quad);
+    quad.fill = Fill::Glyph;
+    for (const TextCache::Placed& g : layout->glyphs) {
+        quad.min = {origin.x + g.x * stretch.x, origin.y - (g.y + g.height) * stretch.y};
+        quad.max = {origin.x + (g.x + g.width) * stretch.x, origin.y - g.y * stretch.y};
+        quad.uvMin = Vec2(float(g.atlasX), float(g.atlasY)) * texel;
+        quad.uvMax = Vec2(float(g.atlasX) + g.width, float(g.atlasY) + g.height) * texel;
+        AddQuad(quad);
+    }
 }
 
 void UiRenderer::DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect,
@@ -199,22 +249,26 @@ void UiRenderer::DrawInputField(const InputField& field, const RectTransform::Sc
     DrawText(shown, fontSize, false, TextAlign::Center, ink, rect, 1.0f, scale);
 }
 
-void UiRenderer::DrawQuad(const Quad& quad) {
-    const Vec2 size = Size(quad.rect);
+void UiRenderer::AddQuad(const Quad& quad) {
+    const Vec2 size = quad.max - quad.min;
     if (size.x <= 0.0f || size.y <= 0.0f) {
         return;
     }
-    const float radians = glm::radians(quad.rect.angle);
-    glUniform2f(rectMinLoc, quad.rect.min.x, quad.rect.min.y);
-    glUniform2f(rectSizeLoc, size.x, size.y);
-    glUniform2f(pivotLoc, quad.rect.pivot.x, quad.rect.pivot.y);
-    glUniform2f(rotationLoc, std::cos(radians), std::sin(radians));
-    glUniform1f(fillLoc, quad.fill);
-    glUniform1i(texturedLoc, quad.texture != 0 ? 1 : 0);
-    glUniform4f(colorLoc, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
-    glUniform1f(radiusLoc, quad.radius);
-    if (quad.texture != 0) {
-        glBindTexture(GL_TEXTURE_2D, quad.texture);
-    }
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const float radians = glm::radians(quad.angle);
+    const Vec2 turn(std::cos(radians), std::sin(radians));
+    const Vec3 shape(quad.shapeSize.x > 0.0f ? quad.shapeSize : size, quad.radius);
+    const float kind = float(int(quad.fill));
+    auto corner = [&](float cx, float cy) {
+        const Vec2 local = Vec2(cx, cy) * size;
+        const Vec2 p = quad.min + local - quad.pivot;
+        const Vec2 turned(p.x * turn.x - p.y * turn.y, p.x * turn.y + p.y * turn.x);
+        const Vec2 uv(quad.uvMin.x + (quad.uvMax.x - quad.uvMin.x) * cx,
+                      quad.uvMax.y + (quad.uvMin.y - quad.uvMax.y) * cy);
+        return Vertex{turned + quad.pivot, uv, local, shape, quad.color, kind};
+    };
+    const Vertex a = corner(0.0f, 0.0f);
+    const Vertex b = corner(1.0f, 0.0f);
+    const Vertex c = corner(0.0f, 1.0f);
+    const Vertex d = corner(1.0f, 1.0f);
+    vertices.insert(vertices.end(), {a, b, c, c, b, d});
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Draws the screen-space canvases over the 3D scene: images (sprites or rounded rectangles,
 // with the horizontal fill), texts and input fields, each canvas tree depth-first in hierarchy
-// order, canvases by sort order.
+// order, canvases by sort order. Every quad of the frame goes into one vertex buffer and out in
+// one draw (split only around mesh images): sprites come from one atlas, glyphs from another,
+// flat quads need neither.
 #include "desktop/GlProgram.h"
+#include "desktop/GlState.h"
 #include "desktop/SpriteCache.h"
 #include "desktop/TextCache.h"
 #include "desktop/UiMeshPainter.h"
@@ -21,45 +24,67 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // `screen`: drawable pixels; `editing`: the input field taking keys, if any (gets a caret).
-    void Render(Vec2 screen, const InputField* editing);
+    // Returns the number of draw calls made.
+    int Render(GlState& state, Vec2 screen, const InputField* editing);
 
 private:
     UiRenderer() = default;
+    enum class Fill { Flat = 0, Glyph = 1, Sprite = 2 };
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Vec2 local;
+        Vec3 shape;
+        Color color;
+        float kind = 0.0f;
+    };
+    // A rectangle to draw: `min`..`max` in window pixels, turned by `angle` degrees about
+    // `pivot`; `uvMin`..`uvMax` the texture part (v from the top); `radius` rounds its corners.
     struct Quad {
-        RectTransform::ScreenRect rect;
+        Vec2 min{0.0f};
+        Vec2 max{0.0f};
+        float angle = 0.0f;
+        Vec2 pivot{0.0f};
+        Vec2 uvMin{0.0f};
+        Vec2 uvMax{0.0f};
         Color color{1.0f};
-        GLuint texture = 0;
-        float fill = 1.0f;
-        // Corner rounding in pixels.
+        Fill fill = Fill::Flat;
         float radius = 0.0f;
+        // The rectangle the corners round, when a fill draws only part of it.
+        Vec2 shapeSize{0.0f};
     };
     void CollectCanvases();
+    void Build();
     void DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 scale);
     void DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit);
     void DrawText(std::string_view text, float fontSize, bool bold, TextAlign align, Color color,
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
     void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
-    void DrawQuad(const Quad& quad);
+    void AddQuad(const Quad& quad);
     // The quad pass's GL state, set at the start and again after a mesh image.
-    void BeginQuads();
+    void BeginQuads(GlState& state);
+    // Draws the quads from `first` to `last` (vertices); the draw calls made.
+    int DrawQuads(GlState& state, size_t first, size_t last);
+
+    // A mesh image, drawn between the quads before it and those after it.
+    struct MeshAt {
+        size_t vertex = 0;
+        const MeshImage* image = nullptr;
+        RectTransform::ScreenRect rect;
+    };
 
     GlProgram program;
-    GLuint cornerBuffer = 0;
-    GLuint cornerArray = 0;
     GLint screenLoc = -1;
-    GLint rectMinLoc = -1;
-    GLint rectSizeLoc = -1;
-    GLint pivotLoc = -1;
-    GLint rotationLoc = -1;
-    GLint fillLoc = -1;
-    GLint texturedLoc = -1;
-    GLint colorLoc = -1;
-    GLint radiusLoc = -1;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
     SpriteCache sprites;
     TextCache texts;
-    std::unique_ptr<UiMeshPainter> meshPainter;
     std::vector<const Canvas*> canvases;
+    std::vector<Vertex> vertices;
+    std::vector<MeshAt> meshImages;
+    std::unique_ptr<UiMeshPainter> meshPainter;
     std::string caretText;
     Vec2 screenSize{1.0f};
+    GLuint spritesTexture = 0;
     const InputField* editing = nullptr;
 };

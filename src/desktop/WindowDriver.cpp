@@ -67,7 +67,7 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, s
     if (!driver->CreateWindowAndContext(options, error)) {
         return nullptr;
     }
-    driver->renderer = GlRenderer::Create(error);
+    driver->renderer = GlRenderer::Create(error, options.adaptiveScale);
     if (!driver->renderer) {
         return nullptr;
     }
@@ -85,38 +85,35 @@ bool WindowDriver::CreateWindowAndContext(const WindowOptions& options, std::str
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    // Multisampled first; some systems have no such visual or context, so again without.
-    for (const int samples : {4, 0}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window = SDL_CreateWindow("Hueroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
-        if (window == nullptr) {
-            error = SDL_GetError();
-            continue;
-        }
-        context = SDL_GL_CreateContext(window);
-        if (context != nullptr) {
-            SDL_GL_MakeCurrent(window, context);
-            SDL_GL_SetSwapInterval(0);
-            // SDL starts with text input on; it is on only while an input field is edited.
-            SDL_StopTextInput();
-            return true;
-        }
+    // No multisampling: the scene is smoothed by the renderer's own pass. The window's depth
+    // buffer is for the UI's mesh images (the scene has its own offscreen).
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow("Hueroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
         window = nullptr;
+        return false;
     }
-    return false;
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);
+    // SDL starts with text input on; it is on only while an input field is edited.
+    SDL_StopTextInput();
+    return true;
 }
 
 WindowDriver::~WindowDriver() {
@@ -235,6 +232,11 @@ void WindowDriver::HoldInBackground() {
 void WindowDriver::Present() {
     SDL_GL_SwapWindow(window);
     const int fps = Time::TargetFrameRate();
+    const double frameMicros = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1e6;
+    renderer->FrameShown(frameMicros, fps > 0 ? 1e6 / fps : 0.0);
+    if (session != nullptr) {
+        session->FrameShown(frameMicros);
+    }
     if (fps <= 0) {
         return;
     }

@@ -18,11 +18,13 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    // Lower the scene's resolution while frames are too slow (tests want fixed pixels).
+    bool adaptiveScale = true;
 };
 
 class WindowDriver {
 public:
-    // Opens the window "Hueroll" and its context (4x multisampled when the system offers it).
+    // Opens the window "Hueroll" and its context.
     // Null when there is no display or no GLES 3.0 context; `error` then says why.
     static std::unique_ptr<WindowDriver> Open(const WindowOptions& options, std::string& error);
     ~WindowDriver();

@@ -20,7 +20,10 @@ void HeadlessDriver::Step(FrameSession& session) {
         audio->Advance(step);
     }
     const auto end = std::chrono::steady_clock::now();
-    session.AfterFrame(std::chrono::duration<double, std::micro>(end - start).count());
+    const double micros = std::chrono::duration<double, std::micro>(end - start).count();
+    session.AfterFrame(micros);
+    // Nothing to show: the whole frame is our work.
+    session.FrameShown(micros);
 }
 
 void HeadlessDriver::Run(FrameSession& session) {

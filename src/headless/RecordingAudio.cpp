@@ -1,9 +1,18 @@
 #include "headless/RecordingAudio.h"
 
 #include <cmath>
+#include <utility>
+
+void RecordingAudio::Record(Event event) {
+    // The older half goes at once, so dropping costs a move per event on average.
+    if (events.size() >= maxEvents) {
+        events.erase(events.begin(), events.begin() + long(maxEvents / 2));
+    }
+    events.push_back(std::move(event));
+}
 
 void RecordingAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
-    events.push_back({EventKind::Play, voice, clip.name, loop, volume});
+    Record({EventKind::Play, voice, clip.name, loop, volume});
     Voice& state = voices[voice];
     state.playing = true;
     state.clip = clip.name;
@@ -15,8 +24,7 @@ void RecordingAudio::Play(int voice, const AudioClip& clip, bool loop, float vol
 
 void RecordingAudio::Stop(int voice) {
     const auto found = voices.find(voice);
-    events.push_back(
-        {EventKind::Stop, voice, found != voices.end() ? found->second.clip : "", false, 0.0f});
+    Record({EventKind::Stop, voice, found != voices.end() ? found->second.clip : "", false, 0.0f});
     if (found != voices.end()) {
         found->second.playing = false;
         found->second.position = 0.0f;
@@ -25,18 +33,18 @@ void RecordingAudio::Stop(int voice) {
 
 void RecordingAudio::SetVolume(int voice, float volume) {
     Voice& state = voices[voice];
-    events.push_back({EventKind::SetVolume, voice, state.clip, state.loop, volume});
+    Record({EventKind::SetVolume, voice, state.clip, state.loop, volume});
     state.volume = volume;
 }
 
 void RecordingAudio::SetMasterVolume(float volume) {
-    events.push_back({EventKind::SetMaster, 0, "", false, volume});
+    Record({EventKind::SetMaster, 0, "", false, volume});
     masterVolume = volume;
 }
 
 void RecordingAudio::Release(int voice) {
     const auto found = voices.find(voice);
-    events.push_back(
+    Record(
         {EventKind::Release, voice, found != voices.end() ? found->second.clip : "", false, 0.0f});
     if (found != voices.end()) {
         voices.erase(found);

@@ -39,6 +39,7 @@ public:
     // Moves every playing voice on; one-shots stop at their clip's end, loops wrap around.
     void Advance(float seconds);
 
+    // The latest calls, oldest first: at most `maxEvents`, so a long run keeps a bounded log.
     const std::vector<Event>& Events() const { return events; }
     void ClearEvents() { events.clear(); }
     // The voice's state, or nullptr when the voice was never touched or has been released.
@@ -47,7 +48,11 @@ public:
     // Playing and heard: both the master and the voice volume are above zero.
     bool Audible(int voice) const;
 
+    static constexpr size_t maxEvents = 4096;
+
 private:
+    void Record(Event event);
+
     std::vector<Event> events;
     std::map<int, Voice> voices;
     float masterVolume = 1.0f;

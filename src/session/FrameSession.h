@@ -12,6 +12,8 @@ public:
     virtual void ApplyInput(InputState& input) = 0;
     // After the frame; `cpuMicros` is the CPU time the frame took (update and render).
     virtual void AfterFrame(double cpuMicros) = 0;
+    // Once the frame is shown; `frameMicros` runs from the frame's start to the end of its swap.
+    virtual void FrameShown(double frameMicros) { (void)frameMicros; }
     // The frame limit was reached.
     virtual bool Done() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "local_services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "services/ServiceIds.h"
@@ -31,16 +32,6 @@ const char* StateName(MainState::State s) {
     return "?";
 }
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const size_t k =
-        std::min(values.size() - 1, size_t(std::llround(p * double(values.size() - 1))));
-    std::nth_element(values.begin(), values.begin() + long(k), values.end());
-    return values[k];
-}
-
 std::string FormatNumber(double v) {
     std::ostringstream out;
     out.precision(6);
@@ -60,7 +51,10 @@ GameSession::GameSession(Config c) : config(std::move(c)) {
     std::stable_sort(
         config.script.begin(), config.script.end(),
         [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
-    frameMicros.reserve(size_t(std::min<int64_t>(config.frames.value_or(1 << 16), 1 << 22)));
+    if (config.stats) {
+        cpuTimes = std::make_unique<FrameHistogram>();
+        frameTimes = std::make_unique<FrameHistogram>();
+    }
 }
 
 void GameSession::Queue(ScriptAction action) {
@@ -128,7 +122,9 @@ void GameSession::Apply(const ScriptAction& action, InputState& input) {
 }
 
 void GameSession::AfterFrame(double cpuMicros) {
-    frameMicros.push_back(cpuMicros);
+    if (cpuTimes) {
+        cpuTimes->Add(cpuMicros);
+    }
     Observe();
     ++framesRun;
 }
@@ -145,6 +141,12 @@ void GameSession::Observe() {
         ++corners;
     }
     lastScore = score;
+}
+
+void GameSession::FrameShown(double frameMicros) {
+    if (frameTimes) {
+        frameTimes->Add(frameMicros);
+    }
 }
 
 bool GameSession::Done() const {
@@ -164,8 +166,13 @@ std::vector<std::string> GameSession::StatsLines() const {
     lines.push_back("speed: " + FormatNumber(std::round(double(speed) * 1000.0) / 1000.0));
     lines.push_back("objects: " + std::to_string(Objects::Count()));
     lines.push_back("routines: " + std::to_string(EngineCore::Get().LiveRoutines()));
-    lines.push_back("frame_us_p50: " + FormatNumber(std::round(Percentile(frameMicros, 0.50))));
-    lines.push_back("frame_us_p99: " + FormatNumber(std::round(Percentile(frameMicros, 0.99))));
+    auto percentile = [](const std::unique_ptr<FrameHistogram>& times, double p) {
+        return FormatNumber(std::round(times ? times->Percentile(p) : 0.0));
+    };
+    lines.push_back("frame_us_p50: " + percentile(frameTimes, 0.50));
+    lines.push_back("frame_us_p99: " + percentile(frameTimes, 0.99));
+    lines.push_back("frame_cpu_us_p50: " + percentile(cpuTimes, 0.50));
+    lines.push_back("frame_cpu_us_p99: " + percentile(cpuTimes, 0.99));
     std::string controls;
     for (const auto& c : EngineCore::Get().ActiveControls()) {
         controls += (controls.empty() ? "" : " ") + c;

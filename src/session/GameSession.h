@@ -2,10 +2,12 @@
 // The per-frame session both drivers run: scripted input, the autoplay bot, the frame limit,
 // the end-of-frame commit of the saved preferences and the statistics.
 #include "session/AutoplayBot.h"
+#include "session/FrameHistogram.h"
 #include "session/FrameSession.h"
 #include "session/InputScript.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ public:
         // The platform services' stand-ins: they take the input while an overlay shows, end
         // ads for the script, and add their stats lines. None: no such lines.
         LocalServices* services = nullptr;
+        // Keep frame times for the stats.
+        bool stats = false;
     };
 
     explicit GameSession(Config config);
@@ -30,6 +34,7 @@ public:
 
     void ApplyInput(InputState& input) override;
     void AfterFrame(double cpuMicros) override;
+    void FrameShown(double frameMicros) override;
     bool Done() const override;
 
     // "key: value" lines of DESIGN.md's --stats.
@@ -52,5 +57,7 @@ private:
     int64_t lostRuns = 0;
     int32_t lastScore = 0;
     int lastState = 0;
-    std::vector<double> frameMicros;
+    // Only with `stats`: CPU time of our work, and the whole frame with its swap.
+    std::unique_ptr<FrameHistogram> cpuTimes;
+    std::unique_ptr<FrameHistogram> frameTimes;
 };

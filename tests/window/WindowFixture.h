@@ -78,7 +78,7 @@ public:
     static void SetUpTestSuite() {
         if (!driver) {
             std::string error;
-            driver = WindowDriver::Open({width, height, false}, error);
+            driver = WindowDriver::Open({width, height, false, false}, error);
             openError = error;
         }
     }

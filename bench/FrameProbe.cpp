@@ -1,0 +1,142 @@
+// Preloaded into the game (LD_PRELOAD) to measure any build of it the same way, from outside:
+// each frame from its first event poll to the end of its swap, the draw calls between swaps,
+// the time from process start to the end of the first swap, and the peak resident memory.
+// Writes "key: value" lines at exit to the file HUEROLL_PROBE_OUT names (standard error if unset).
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Probe {
+    Clock::time_point start = Clock::now();
+    Clock::time_point frameStart{};
+    bool inFrame = false;
+    double firstFrameMs = -1.0;
+    int draws = 0;
+    std::vector<double> frameMicros;
+    std::vector<int> frameDraws;
+
+    Probe() {
+        frameMicros.reserve(1 << 20);
+        frameDraws.reserve(1 << 20);
+    }
+    ~Probe();
+};
+Probe probe;
+
+template <typename F> F Next(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    std::nth_element(v.begin(), v.begin() + long(k), v.end());
+    return v[k];
+}
+
+long PeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+Probe::~Probe() {
+    FILE* out = stderr;
+    if (const char* path = std::getenv("HUEROLL_PROBE_OUT")) {
+        out = std::fopen(path, "w");
+    }
+    if (out == nullptr) {
+        return;
+    }
+    // Rolling frames: past the first second (start-up, first uploads).
+    const size_t skip = std::min<size_t>(60, frameMicros.size());
+    std::vector<double> rolling(frameMicros.begin() + long(skip), frameMicros.end());
+    std::vector<double> draws(frameDraws.begin() + long(skip), frameDraws.end());
+    const auto over = std::count_if(frameMicros.begin(), frameMicros.end(),
+                                    [](double us) { return us > 16700.0; });
+    std::fprintf(out, "frames: %zu\n", frameMicros.size());
+    std::fprintf(out, "first_frame_ms: %.1f\n", firstFrameMs);
+    std::fprintf(out, "frame_us_p50: %.0f\n", Percentile(frameMicros, 0.50));
+    std::fprintf(out, "frame_us_p99: %.0f\n", Percentile(frameMicros, 0.99));
+    std::fprintf(out, "frames_over_16.7ms_pct: %.2f\n",
+                 frameMicros.empty() ? 0.0 : 100.0 * double(over) / double(frameMicros.size()));
+    std::fprintf(out, "draw_calls_p50: %.0f\n", Percentile(draws, 0.50));
+    std::fprintf(out, "draw_calls_max: %.0f\n", Percentile(draws, 1.0));
+    std::fprintf(out, "peak_rss_mb: %.1f\n", double(PeakKilobytes()) / 1024.0);
+    if (out != stderr) {
+        std::fclose(out);
+    }
+}
+} // namespace
+
+extern "C" {
+int SDL_PollEvent(SDL_Event* event) {
+    static auto next = Next<int (*)(SDL_Event*)>("SDL_PollEvent");
+    if (!probe.inFrame) {
+        probe.inFrame = true;
+        probe.frameStart = Clock::now();
+    }
+    return next(event);
+}
+
+void SDL_GL_SwapWindow(SDL_Window* window) {
+    static auto next = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
+    next(window);
+    const auto now = Clock::now();
+    if (probe.firstFrameMs < 0.0) {
+        probe.firstFrameMs = std::chrono::duration<double, std::milli>(now - probe.start).count();
+    }
+    if (probe.inFrame) {
+        probe.frameMicros.push_back(
+            std::chrono::duration<double, std::micro>(now - probe.frameStart).count());
+        probe.frameDraws.push_back(probe.draws);
+    }
+    probe.inFrame = false;
+    probe.draws = 0;
+}
+
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    static auto next = Next<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
+    ++probe.draws;
+    next(mode, count, type, indices);
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    static auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+    ++probe.draws;
+    next(mode, first, count);
+}
+
+void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                             GLsizei instances) {
+    static auto next =
+        Next<void (*)(GLenum, GLsizei, GLenum, const void*, GLsizei)>("glDrawElementsInstanced");
+    ++probe.draws;
+    next(mode, count, type, indices, instances);
+}
+
+void glDrawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei instances) {
+    static auto next = Next<void (*)(GLenum, GLint, GLsizei, GLsizei)>("glDrawArraysInstanced");
+    ++probe.draws;
+    next(mode, first, count, instances);
+}
+}
