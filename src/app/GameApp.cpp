@@ -2,7 +2,7 @@
 
 #include "app/SettingsFile.h"
 #include "desktop/DesktopNotifier.h"
-#include "desktop/MixerAudio.h"
+#include "desktop/PendingMixer.h"
 #include "desktop/WindowDriver.h"
 #include "engine/EngineCore.h"
 #include "headless/HeadlessDriver.h"
@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "scenes/Clips.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
 #include "session/GameSession.h"
@@ -147,22 +148,16 @@ int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
         return 1;
     }
+    // The device opens (and the clips are made) while the first frames are drawn.
+    mixer = std::make_unique<PendingMixer>(Clips::All());
+    SetAudio(mixer.get());
     RegisterSprites();
-    mixer = MixerAudio::Open();
-    if (mixer) {
-        SetAudio(mixer.get());
-    }
     window->SetLifecycle(
         [this, &prefs] {
             prefs.Commit();
-            if (mixer) {
-                mixer->Pause(true);
-            }
+            mixer->Pause(true);
         },
-        [this] {
-            if (mixer) {
-                mixer->Pause(false);
-            }
-        });
+        [this] { mixer->Pause(false); });
+    window->SetEachFrame([this] { mixer->Poll(); });
     return window->Run(session, options.screenshotPath);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 class GameSession;
-class MixerAudio;
+class PendingMixer;
 class SqlitePrefs;
 class WindowDriver;
 
@@ -26,5 +26,5 @@ private:
     Options options;
     // Outlive the engine's objects, which release their voices as they go.
     std::unique_ptr<WindowDriver> window;
-    std::unique_ptr<MixerAudio> mixer;
+    std::unique_ptr<PendingMixer> mixer;
 };

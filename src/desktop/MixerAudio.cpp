@@ -14,18 +14,25 @@ int MixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * float(MIX_MAX_VOLUME)));
 }
 
-void LogSilent() {
-    Log::Write(std::string("audio: no device (") + SDL_GetError() + "), playing silent");
+std::string SilentLine() {
+    return std::string("audio: no device (") + SDL_GetError() + "), playing silent";
 }
 } // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::Open() {
+std::unique_ptr<MixerAudio> MixerAudio::Open(std::string* silentReason) {
+    auto fail = [silentReason] {
+        if (silentReason != nullptr) {
+            *silentReason = SilentLine();
+        } else {
+            Log::Write(SilentLine());
+        }
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogSilent();
+        fail();
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        LogSilent();
+        fail();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -58,6 +65,10 @@ void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume)
     }
     Mix_Volume(channel, MixerVolume(volume));
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void MixerAudio::Prepare(const AudioClip& clip) {
+    ChunkFor(clip);
 }
 
 void MixerAudio::Stop(int voice) {
@@ -115,7 +126,7 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
     if (found != chunks.end()) {
         const Converted& known = found->second;
         if (known.name == clip.name && known.sampleRate == clip.sampleRate &&
-            known.sampleCount == clip.samples.size()) {
+            known.sampleCount == clip.SampleCount()) {
             return known.chunk;
         }
         // A new clip at a freed clip's address.
@@ -129,7 +140,8 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
 }
 
 bool MixerAudio::Convert(const AudioClip& clip, Converted& out) const {
-    if (clip.samples.empty()) {
+    const std::vector<float>& source = clip.Samples();
+    if (source.empty()) {
         return false;
     }
     SDL_AudioCVT cvt{};
@@ -138,8 +150,8 @@ bool MixerAudio::Convert(const AudioClip& clip, Converted& out) const {
         Log::Write("audio: cannot convert clip '" + clip.name + "' (" + SDL_GetError() + ")");
         return false;
     }
-    std::vector<float> samples(clip.samples.size(), 0.0f);
-    std::transform(clip.samples.begin(), clip.samples.end(), samples.begin(),
+    std::vector<float> samples(source.size(), 0.0f);
+    std::transform(source.begin(), source.end(), samples.begin(),
                    [](float s) { return std::clamp(s, -1.0f, 1.0f); });
     const int length = int(samples.size() * sizeof(float));
     out.bytes.assign(std::size_t(length) * std::size_t(cvt.len_mult), 0);
@@ -154,7 +166,7 @@ bool MixerAudio::Convert(const AudioClip& clip, Converted& out) const {
     out.chunk = Mix_QuickLoad_RAW(out.bytes.data(), Uint32(out.bytes.size()));
     out.name = clip.name;
     out.sampleRate = clip.sampleRate;
-    out.sampleCount = clip.samples.size();
+    out.sampleCount = source.size();
     return out.chunk != nullptr;
 }
 

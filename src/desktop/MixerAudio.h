@@ -14,9 +14,10 @@ struct Mix_Chunk;
 class MixerAudio : public AudioBackend {
 public:
     // Brings up SDL's audio subsystem and opens the device (44.1 kHz, 16-bit stereo). Returns
-    // nullptr after one log line when there is no device; the caller then plays silent.
+    // nullptr when there is no device, after one log line or, given `silentReason`, with that
+    // line there instead; the caller then plays silent.
     // The subsystem is reference-counted by SDL, so this pairs with the window's own SDL_Init.
-    static std::unique_ptr<MixerAudio> Open();
+    static std::unique_ptr<MixerAudio> Open(std::string* silentReason = nullptr);
     // Halts everything, frees the converted clips, closes the device and the audio subsystem.
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -27,6 +28,8 @@ public:
     void SetVolume(int voice, float volume) override;
     void SetMasterVolume(float volume) override;
     void Release(int voice) override;
+    // Makes and converts the clip's samples now rather than when it first plays.
+    void Prepare(const AudioClip& clip);
     // Holds every channel where it is while the app is in the background.
     void Pause(bool paused);
 

@@ -190,6 +190,9 @@ void WindowDriver::Frame(FrameSession& frameSession) {
 }
 
 void WindowDriver::PollEvents(FrameSession& frameSession) {
+    if (eachFrame) {
+        eachFrame();
+    }
     InputState& input = EngineCore::Get().Input();
     const Vec2 drawable = DrawableSize();
     int windowW = 0;

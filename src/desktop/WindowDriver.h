@@ -34,6 +34,8 @@ public:
     // `onBackground` runs as the app leaves the foreground (commit the store, pause audio); the
     // loop then waits, and `onForeground` runs when the app is back.
     void SetLifecycle(std::function<void()> onBackground, std::function<void()> onForeground);
+    // Runs at the start of every frame's input phase (the app polls what it waits for there).
+    void SetEachFrame(std::function<void()> hook) { eachFrame = std::move(hook); }
     // Frames until the session is done or the app quits. With a screenshot path the last
     // frame is saved there as PNG. Returns the exit code: 0, or 1 when the PNG cannot be written
     // (after one line on standard error).
@@ -68,6 +70,7 @@ private:
     FrameSession* session = nullptr;
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    std::function<void()> eachFrame;
     uint64_t frequency = 1;
     // Performance counter at the start of the previous frame; 0 before the first.
     uint64_t frameStart = 0;

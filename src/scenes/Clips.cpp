@@ -147,21 +147,13 @@ void FadeOut(std::vector<float>& samples, float seconds) {
     }
 }
 
-std::shared_ptr<const AudioClip> Finish(std::string name, std::vector<float> samples) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = sampleRate;
-    clip->samples = std::move(samples);
-    return clip;
-}
-
 struct Partial {
     float ratio = 1.0f;
     float amplitude = 1.0f;
     float decay = 0.1f; // seconds to fall by 1/e
 };
 
-std::shared_ptr<const AudioClip> MakeScore() {
+std::vector<float> MakeScore(std::size_t length) {
     constexpr float fundamental = 1318.5f;
     // Struck-glass modes, the higher ones dying faster; the detuned twin of the fundamental
     // beats against it for the shimmer.
@@ -170,7 +162,7 @@ std::shared_ptr<const AudioClip> MakeScore() {
                                     {2.76f, 0.45f, 0.085f},
                                     {5.40f, 0.22f, 0.045f},
                                     {8.93f, 0.08f, 0.025f}};
-    std::vector<float> samples(SampleCount(0.6f), 0.0f);
+    std::vector<float> samples(length, 0.0f);
     Noise noise(0x5c0e);
     HighPass strikeFilter(4000.0f);
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -185,11 +177,11 @@ std::shared_ptr<const AudioClip> MakeScore() {
     }
     FadeOut(samples, 0.05f);
     Normalise(samples, 0.9f);
-    return Finish("score", std::move(samples));
+    return samples;
 }
 
-std::shared_ptr<const AudioClip> MakeClick() {
-    std::vector<float> samples(SampleCount(0.04f), 0.0f);
+std::vector<float> MakeClick(std::size_t length) {
+    std::vector<float> samples(length, 0.0f);
     Noise noise(0xc11c);
     BandPass filter;
     filter.Tune(3500.0f, 0.9f);
@@ -201,7 +193,7 @@ std::shared_ptr<const AudioClip> MakeClick() {
     }
     FadeOut(samples, 0.008f);
     Normalise(samples, 0.45f);
-    return Finish("click", std::move(samples));
+    return samples;
 }
 
 struct Burst {
@@ -270,23 +262,23 @@ void AddThud(std::vector<float>& samples) {
     }
 }
 
-std::shared_ptr<const AudioClip> MakeCrash() {
-    std::vector<float> samples(SampleCount(0.7f), 0.0f);
+std::vector<float> MakeCrash(std::size_t length) {
+    std::vector<float> samples(length, 0.0f);
     AddShatterNoise(samples);
     AddTinkles(samples);
     AddThud(samples);
     FadeOut(samples, 0.04f);
     Normalise(samples, 0.85f);
-    return Finish("crash", std::move(samples));
+    return samples;
 }
 
-std::shared_ptr<const AudioClip> MakeSwoosh() {
-    std::vector<float> samples(SampleCount(0.18f), 0.0f);
+std::vector<float> MakeSwoosh(std::size_t length) {
+    std::vector<float> samples(length, 0.0f);
     Noise noise(0x5005);
     BandPass filter;
-    const float length = float(samples.size());
+    const float span = float(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float arc = std::sin(std::numbers::pi_v<float> * float(i) / length);
+        const float arc = std::sin(std::numbers::pi_v<float> * float(i) / span);
         if (i % 16 == 0) {
             // Up from 600 Hz to about 2.7 kHz at the middle and back down.
             filter.Tune(600.0f * std::pow(4.5f, arc), 1.5f);
@@ -294,7 +286,7 @@ std::shared_ptr<const AudioClip> MakeSwoosh() {
         samples[i] = arc * arc * filter.Process(noise.Signed());
     }
     Normalise(samples, 0.6f);
-    return Finish("swoosh", std::move(samples));
+    return samples;
 }
 
 constexpr float loopSeconds = 12.0f;
@@ -370,7 +362,7 @@ struct BellNote {
     double frequency = 0.0;
 };
 
-std::shared_ptr<const AudioClip> MakeBackground() {
+std::vector<float> MakeBackground(std::size_t length) {
     // C, Am, Dsus4, G6: only the notes of the C major pentatonic scale.
     constexpr Chord chords[] = {{130.81, {261.63, 329.63, 392.00}},
                                 {110.00, {220.00, 329.63, 523.25}},
@@ -379,7 +371,7 @@ std::shared_ptr<const AudioClip> MakeBackground() {
     constexpr BellNote melody[] = {{0.75f, 659.26}, {2.25f, 783.99}, {3.75f, 880.00},
                                    {6.0f, 783.99},  {8.25f, 659.26}, {9.75f, 587.33},
                                    {11.25f, 523.25}};
-    std::vector<float> samples(SampleCount(loopSeconds), 0.0f);
+    std::vector<float> samples(length, 0.0f);
     float start = 0.0f;
     for (const Chord& chord : chords) {
         AddChord(samples, start, chord);
@@ -389,31 +381,40 @@ std::shared_ptr<const AudioClip> MakeBackground() {
         AddBell(samples, note.start, note.frequency);
     }
     Normalise(samples, 0.5f);
-    return Finish("background", std::move(samples));
+    return samples;
 }
 } // namespace
 
 std::shared_ptr<const AudioClip> Clips::Score() {
-    static const std::shared_ptr<const AudioClip> clip = MakeScore();
+    static const std::shared_ptr<const AudioClip> clip =
+        AudioClip::OnDemand("score", sampleRate, SampleCount(0.6f), MakeScore);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Click() {
-    static const std::shared_ptr<const AudioClip> clip = MakeClick();
+    static const std::shared_ptr<const AudioClip> clip =
+        AudioClip::OnDemand("click", sampleRate, SampleCount(0.04f), MakeClick);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Crash() {
-    static const std::shared_ptr<const AudioClip> clip = MakeCrash();
+    static const std::shared_ptr<const AudioClip> clip =
+        AudioClip::OnDemand("crash", sampleRate, SampleCount(0.7f), MakeCrash);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Swoosh() {
-    static const std::shared_ptr<const AudioClip> clip = MakeSwoosh();
+    static const std::shared_ptr<const AudioClip> clip =
+        AudioClip::OnDemand("swoosh", sampleRate, SampleCount(0.18f), MakeSwoosh);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Background() {
-    static const std::shared_ptr<const AudioClip> clip = MakeBackground();
+    static const std::shared_ptr<const AudioClip> clip =
+        AudioClip::OnDemand("background", sampleRate, SampleCount(loopSeconds), MakeBackground);
     return clip;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> Clips::All() {
+    return {Score(), Click(), Crash(), Swoosh(), Background()};
 }

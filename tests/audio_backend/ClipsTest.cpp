@@ -40,15 +40,15 @@ TEST(ClipsTest, EveryClipIsInRangeAudibleAndOfItsLength) {
         SCOPED_TRACE(c.label);
         const std::shared_ptr<const AudioClip> clip = c.make();
         ASSERT_NE(clip, nullptr);
-        ASSERT_FALSE(clip->samples.empty());
+        ASSERT_FALSE(clip->Samples().empty());
         EXPECT_EQ(clip->sampleRate, 44100);
         EXPECT_GE(clip->Seconds(), c.minSeconds);
         EXPECT_LE(clip->Seconds(), c.maxSeconds);
-        const bool inRange = std::all_of(clip->samples.begin(), clip->samples.end(), [](float s) {
-            return std::isfinite(s) && std::abs(s) <= 1.0f;
-        });
+        const bool inRange =
+            std::all_of(clip->Samples().begin(), clip->Samples().end(),
+                        [](float s) { return std::isfinite(s) && std::abs(s) <= 1.0f; });
         EXPECT_TRUE(inRange);
-        EXPECT_GT(Rms(clip->samples, 0, clip->samples.size()), c.minRms);
+        EXPECT_GT(Rms(clip->Samples(), 0, clip->Samples().size()), c.minRms);
         names.insert(clip->name);
     }
     EXPECT_EQ(names.size(), std::size(clipCases)) << "clip names must tell the sounds apart";
@@ -60,7 +60,7 @@ TEST(ClipsTest, OneShotsDieAwayToSilenceAtTheirEnd) {
             continue;
         }
         SCOPED_TRACE(c.label);
-        const std::vector<float>& samples = c.make()->samples;
+        const std::vector<float>& samples = c.make()->Samples();
         const std::size_t tenth = samples.size() / 10;
         EXPECT_LT(std::abs(samples.back()), 1e-3f);
         EXPECT_LT(Rms(samples, samples.size() - tenth, samples.size()),
@@ -72,14 +72,14 @@ TEST(ClipsTest, HitsAreLoudestAtTheStrike) {
     for (const auto& make : {Clips::Score, Clips::Click, Clips::Crash}) {
         const std::shared_ptr<const AudioClip> clip = make();
         SCOPED_TRACE(clip->name);
-        const std::size_t quarter = clip->samples.size() / 4;
-        EXPECT_GT(Rms(clip->samples, 0, quarter),
-                  2.0f * Rms(clip->samples, quarter, clip->samples.size()));
+        const std::size_t quarter = clip->Samples().size() / 4;
+        EXPECT_GT(Rms(clip->Samples(), 0, quarter),
+                  2.0f * Rms(clip->Samples(), quarter, clip->Samples().size()));
     }
 }
 
 TEST(ClipsTest, BackgroundWrapsFromItsLastSampleToItsFirstWithoutAJump) {
-    const std::vector<float>& samples = Clips::Background()->samples;
+    const std::vector<float>& samples = Clips::Background()->Samples();
     double squaredSteps = 0.0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const double step = double(samples[i]) - double(samples[i - 1]);
