@@ -17,8 +17,8 @@ public:
     float Scale() const { return steps[step]; }
 
     static constexpr float steps[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
-    // Scene pixels a frame may start with (a little over 1280 x 720).
-    static constexpr double pixelBudget = 1.0e6;
+    // Scene pixels a frame may start with (about 1280 x 860).
+    static constexpr double pixelBudget = 1.1e6;
     // Frames averaged before a change.
     static constexpr int window = 30;
     // Lowered when the mean is over this share of the budget, raised when under the other

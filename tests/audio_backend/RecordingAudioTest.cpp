@@ -142,3 +142,41 @@ TEST_F(RecordingAudioTest, ReleaseForgetsTheVoice) {
     EXPECT_EQ(audio.Events().back().voice, 1);
 }
 } // namespace
+
+TEST_F(RecordingAudioTest, EventLogKeepsOnlyTheLatestCalls) {
+    const int calls = int(RecordingAudio::maxEvents) * 3 + 7;
+    for (int i = 0; i < calls; ++i) {
+        audio.SetVolume(1, float(i));
+    }
+    const auto& events = audio.Events();
+    ASSERT_LE(events.size(), RecordingAudio::maxEvents);
+    ASSERT_GE(events.size(), RecordingAudio::maxEvents / 2);
+    // Oldest first, with none missing at the recent end.
+    for (size_t k = 0; k < events.size(); ++k) {
+        EXPECT_EQ(events[k].volume, float(calls - int(events.size()) + int(k))) << k;
+    }
+}
+
+TEST(OnDemandClipTest, IsMadeOnceOnlyWhenItsSamplesAreAskedFor) {
+    int made = 0;
+    const auto clip = AudioClip::OnDemand("pad", 100, 250, [&made](std::size_t length) {
+        ++made;
+        // One sample short: the clip still has the length it promised.
+        return std::vector<float>(length - 1, 0.25f);
+    });
+    RecordingAudio audio;
+    audio.Play(1, *clip, false, 1.0f);
+    audio.Advance(2.0f);
+    EXPECT_TRUE(audio.Audible(1)) << "the length is known without the samples";
+    audio.Advance(0.6f);
+    EXPECT_FALSE(audio.Audible(1));
+    EXPECT_FLOAT_EQ(clip->Seconds(), 2.5f);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(clip->Made());
+
+    ASSERT_EQ(clip->Samples().size(), 250u);
+    EXPECT_EQ(clip->Samples()[0], 0.25f);
+    EXPECT_EQ(clip->Samples()[249], 0.0f);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(clip->Made());
+}

@@ -443,4 +443,37 @@ TEST_F(WindowRender, MeshImageDrawsItsShapeLitInsideTheRectangle) {
     EXPECT_TRUE(Reddish(tilted.At(cx, cy + 25))) << tilted.At(cx, cy + 25);
     EXPECT_TRUE(Greenish(tilted.At(cx, cy + 45))) << tilted.At(cx, cy + 45);
     EXPECT_TRUE(Greenish(tilted.At(cx + 45, cy + 10))) << tilted.At(cx + 45, cy + 10);
+
+TEST_F(WindowRender, NeighboursSharingAProgramAndStateDrawInOneCall) {
+    SceneObject& canvas = MakeCanvas();
+    // Two plain materials of their own colours, one batch: the colour travels with the vertices.
+    auto red = Colored(Shaders::Plain, {1, 0, 0, 1});
+    auto blue = Colored(Shaders::Plain, {0, 0, 1, 1});
+    for (int i = 0; i < 30; ++i) {
+        MakeBox("road", {float(i % 6) - 2.5f, float(i / 6) - 2.0f, 0.0f}, Vec3(0.4f),
+                i % 2 == 0 ? red : blue);
+    }
+    auto glass = std::make_shared<Material>(Shaders::Glass);
+    glass->SetColor("_FrontColor", {0.0f, 0.8f, 0.0f, 1.0f});
+    for (int i = 0; i < 6; ++i) {
+        MakeBox("glass", {float(i) - 2.5f, 3.0f, -1.0f}, Vec3(0.4f), glass);
+    }
+    MakeBox("ball", {0.0f, -3.5f, 0.0f}, Vec3(0.4f), Colored(Shaders::Ball, {1, 1, 0, 1}));
+    for (int i = 0; i < 4; ++i) {
+        MakeWidget(canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 40.0f + 60.0f * float(i)}, {200, 40})
+            .Add<Image>()
+            .color = {0.2f, 0.2f, 0.2f, 1.0f};
+        Text& label =
+            MakeWidget(canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60.0f * float(i + 1)}, {400, 50})
+                .Add<Text>();
+        label.text = "label " + std::to_string(i);
+        label.color = {0, 0, 0, 1};
+    }
+
+    const FrameImage image = Render();
+    // Plain, ball and glass batches, the pass onto the window, and the UI.
+    EXPECT_EQ(driver->Renderer().DrawCalls(), 5);
+    EXPECT_TRUE(Reddish(image.At(cx + Px(-2.5f), cy + Px(-2.0f))));
+    EXPECT_TRUE(Blueish(image.At(cx + Px(-1.5f), cy + Px(-2.0f))));
+    EXPECT_TRUE(Greenish(image.At(cx + Px(-2.5f), cy + Px(3.0f))));
 }

@@ -1,0 +1,81 @@
+#include "desktop/DrawScale.h"
+#include "desktop/ShelfPacker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr double budget = 16667.0;
+
+void Frames(DrawScale& scale, int count, double micros) {
+    for (int i = 0; i < count; ++i) {
+        scale.FrameShown(micros, budget);
+    }
+}
+} // namespace
+
+TEST(DrawScaleTest, StartsAtTheLargestStepWithinThePixelBudget) {
+    struct Case {
+        int width;
+        int height;
+        float scale;
+    };
+    for (const Case c : {Case{540, 960, 1.0f}, Case{720, 1280, 1.0f}, Case{1080, 1920, 0.7f},
+                         Case{2160, 3840, 0.5f}}) {
+        DrawScale scale;
+        scale.Fit(c.width, c.height);
+        EXPECT_FLOAT_EQ(scale.Scale(), c.scale) << c.width << "x" << c.height;
+    }
+}
+
+TEST(DrawScaleTest, StepsDownWhileSlowAndBackUpOnlyWhenWellInside) {
+    DrawScale scale;
+    scale.Fit(540, 960);
+    // One slow frame in a window of fast ones changes nothing.
+    Frames(scale, DrawScale::window - 1, 2000.0);
+    Frames(scale, 1, 100000.0);
+    EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
+    Frames(scale, DrawScale::window, 15000.0);
+    EXPECT_FLOAT_EQ(scale.Scale(), 0.85f);
+    // Between the two shares it holds.
+    Frames(scale, DrawScale::window * 4, 10000.0);
+    EXPECT_FLOAT_EQ(scale.Scale(), 0.85f);
+    Frames(scale, DrawScale::window * 10, 40000.0);
+    EXPECT_FLOAT_EQ(scale.Scale(), DrawScale::steps[std::size(DrawScale::steps) - 1]);
+    Frames(scale, DrawScale::window * 10, 3000.0);
+    EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
+    // A new window size starts again from the budget.
+    Frames(scale, DrawScale::window, 40000.0);
+    scale.Fit(1080, 1920);
+    EXPECT_FLOAT_EQ(scale.Scale(), 0.7f);
+}
+
+TEST(DrawScaleTest, FixedScaleAndUnpacedFramesNeverChange) {
+    DrawScale fixed(false);
+    fixed.Fit(4000, 4000);
+    Frames(fixed, 1000, 1e6);
+    EXPECT_FLOAT_EQ(fixed.Scale(), 1.0f);
+    DrawScale unpaced;
+    unpaced.Fit(540, 960);
+    for (int i = 0; i < 1000; ++i) {
+        unpaced.FrameShown(1e6, 0.0);
+    }
+    EXPECT_FLOAT_EQ(unpaced.Scale(), 1.0f);
+}
+
+TEST(ShelfPackerTest, FillsShelvesLeftToRightThenTopToBottomAndRefusesWhenFull) {
+    ShelfPacker packer(100);
+    const auto a = packer.Place(60, 30);
+    const auto b = packer.Place(40, 20);
+    const auto c = packer.Place(50, 50); // no room right of b: a new shelf under the taller a
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->y, 0);
+    EXPECT_EQ(b->x, 60);
+    EXPECT_EQ(b->y, 0);
+    EXPECT_EQ(c->x, 0);
+    EXPECT_EQ(c->y, 30);
+    EXPECT_FALSE(packer.Place(60, 30)); // a new shelf at 80: 80 + 30 > 100
+    EXPECT_FALSE(packer.Place(101, 1));
+    EXPECT_FALSE(packer.Place(0, 5));
+    EXPECT_TRUE(packer.Place(50, 20)); // still fits right of c
+}
