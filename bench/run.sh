@@ -1,18 +1,141 @@
 #!/usr/bin/env bash
-# Runs the benchmarks and records the figures in bench/results.txt: the headless frame cost,
-# allocations per rolling frame, and the frame CPU time of a windowed autoplay run under Xvfb.
+# Runs the benchmarks and records the figures in bench/results.txt.
+#
+#   bash bench/run.sh              this tree only
+#   bash bench/run.sh --before REF this tree and REF (built in a temporary worktree), side by
+#                                  side in one run on one machine
+#
+# Every windowed figure is taken from outside by bench/FrameProbe.cpp, preloaded into the game,
+# so both builds are measured the same way: a frame runs from its first event poll to the end
+# of its swap; draw calls are counted between swaps; the first frame is timed from process
+# start to the end of its swap. Windowed runs are under Xvfb with Mesa's software GL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
+before_ref=""
+if [[ ${1:-} == --before ]]; then
+    before_ref=${2:?--before needs a git ref}
+fi
+
 cmake --preset release >/dev/null
-cmake --build --preset release --target hueroll hueroll_bench >/dev/null
+cmake --build --preset release -j 6 --target hueroll hueroll_bench hueroll_frame_probe >/dev/null
+probe=$root/build/release/bench/libhueroll_frame_probe.so
+work=$(mktemp -d)
+cleanup() {
+    if [[ -n $before_ref ]]; then
+        git -C "$root" worktree remove --force "$work/before" >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+builds=(after)
+declare -A bin=([after]=$root/build/release/hueroll)
+if [[ -n $before_ref ]]; then
+    git worktree add --detach "$work/before" "$before_ref" >/dev/null 2>&1
+    (cd "$work/before" && cmake --preset release >/dev/null &&
+        cmake --build --preset release -j 6 --target hueroll >/dev/null)
+    builds=(before after)
+    bin[before]=$work/before/build/release/hueroll
+fi
+
+# window NAME SIZE FRAMES: one autoplay run under Xvfb with the probe; its lines in $work/NAME.
+window() {
+    local name=$1 size=$2 frames=$3 b
+    for b in "${builds[@]}"; do
+        xvfb-run -a -s "-screen 0 1200x2000x24" /usr/bin/time -f "%U %S" -o "$work/time" \
+            env HUEROLL_PROBE_OUT="$work/$name.$b" LD_PRELOAD="$probe" "${bin[$b]}" \
+            --autoplay --seed 1 --frames "$frames" --size "$size" \
+            --data-dir "$(mktemp -d -p "$work")" >/dev/null 2>&1
+        awk -v f="$frames" '{ printf "cpu_ms_per_frame: %.2f\n", ($1 + $2) * 1000 / f }' \
+            "$work/time" >>"$work/$name.$b"
+    done
+}
+
+# first_frame: the median of five starts to the first frame shown.
+first_frame() {
+    local b i
+    for b in "${builds[@]}"; do
+        for i in 1 2 3 4 5; do
+            xvfb-run -a -s "-screen 0 1200x2000x24" env HUEROLL_PROBE_OUT="$work/ff" \
+                LD_PRELOAD="$probe" "${bin[$b]}" --frames 1 \
+                --data-dir "$(mktemp -d -p "$work")" >/dev/null 2>&1
+            sed -n 's/^first_frame_ms: //p' "$work/ff"
+        done | sort -n | sed -n 3p | sed 's/^/first_frame_ms: /' >"$work/start.$b"
+    done
+}
+
+# headless_once: the median wall time of eleven headless one-frame runs, start to exit.
+headless_once() {
+    local b i t0 t1
+    for b in "${builds[@]}"; do
+        for i in $(seq 11); do
+            t0=$(date +%s%N)
+            "${bin[$b]}" --headless --frames 1 --data-dir "$(mktemp -d -p "$work")" >/dev/null
+            t1=$(date +%s%N)
+            echo $(((t1 - t0) / 1000))
+        done | sort -n | sed -n 6p | awk '{ printf "headless_frames_1_ms: %.1f\n", $1 / 1000 }' \
+            >"$work/once.$b"
+    done
+}
+
+# headless_memory FRAMES: peak resident memory of a headless autoplay run.
+headless_memory() {
+    local frames=$1 b
+    for b in "${builds[@]}"; do
+        env HUEROLL_PROBE_OUT="$work/hm" LD_PRELOAD="$probe" "${bin[$b]}" --headless --autoplay \
+            --runs 1000000 --seed 1 --frames "$frames" --data-dir "$(mktemp -d -p "$work")" \
+            >/dev/null
+        sed -n "s/^peak_rss_mb: /headless_${frames}_frames_peak_rss_mb: /p" "$work/hm" \
+            >"$work/hm$frames.$b"
+    done
+}
+
+# side KEYS FILE...: one line a key, a column a build.
+side() {
+    local keys=$1 name=$2 key b
+    for key in $keys; do
+        printf '%-32s' "$key"
+        for b in "${builds[@]}"; do
+            printf '%12s' "$(sed -n "s/^$key: //p" "$work/$name.$b")"
+        done
+        echo
+    done
+}
+
+window w1080 1080x1920 1800
+window w540 540x960 1800
+window m1080 1080x1920 3600
+first_frame
+headless_once
+headless_memory 10000
+headless_memory 100000
+
 out=bench/results.txt
 {
-    echo "# $(date -u +%Y-%m-%dT%H:%MZ) $(uname -m), $(nproc) cores"
+    echo "# $(date -u +%Y-%m-%dT%H:%MZ) $(uname -m), $(nproc) cores, load average" \
+        "$(cut -d' ' -f1-3 /proc/loadavg) before the run"
+    printf '%-32s' "#"
+    for b in "${builds[@]}"; do
+        printf '%12s' "$b"
+    done
+    echo
+    echo "# window 1080x1920 under Xvfb, autoplay, 1800 frames (whole frame, swap included)"
+    side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 draw_calls_max
+        cpu_ms_per_frame" w1080
+    echo "# window 540x960 under Xvfb, autoplay, 1800 frames"
+    side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 cpu_ms_per_frame" w540
+    echo "# window 1080x1920, a minute of autoplay (3600 frames)"
+    side "peak_rss_mb" m1080
+    echo "# start-up: process start to the first frame shown (window 540x960), median of 5"
+    side "first_frame_ms" start
+    echo "# headless --frames 1, process start to exit, median of 11"
+    side "headless_frames_1_ms" once
+    echo "# headless autoplay peak memory by run length"
+    side "headless_10000_frames_peak_rss_mb" hm10000
+    side "headless_100000_frames_peak_rss_mb" hm100000
+    echo "# this tree: frame benchmark and a 36000-frame headless autoplay run"
     ./build/release/bench/hueroll_bench --benchmark_min_time=1 2>/dev/null | sed -n '/^BM_/p'
-    echo "# headless autoplay, 36000 frames"
     ./build/release/hueroll --headless --autoplay --seed 1 --frames 36000 --stats \
-        --data-dir "$(mktemp -d)" | grep -E '^(frame_us|objects|corners|state)'
-    echo "# window 540x960 under Xvfb (software GL), autoplay, 1200 frames"
-    xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/hueroll --autoplay --seed 1 \
-        --frames 1200 --stats --data-dir "$(mktemp -d)" 2>/dev/null | grep -E '^frame_us'
+        --data-dir "$(mktemp -d -p "$work")" | grep -E '^(frame_|objects|corners|state)'
 } | tee "$out"
