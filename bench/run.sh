@@ -137,5 +137,5 @@ out=bench/results.txt
     echo "# this tree: frame benchmark and a 36000-frame headless autoplay run"
     ./build/release/bench/hueroll_bench --benchmark_min_time=1 2>/dev/null | sed -n '/^BM_/p'
     ./build/release/hueroll --headless --autoplay --seed 1 --frames 36000 --stats \
-        --data-dir "$(mktemp -d -p "$work")" | grep -E '^(frame_|objects|corners|state)'
+        --data-dir "$(mktemp -d -p "$work")" 2>/dev/null | grep -E '^(frame_|objects|corners|state)'
 } | tee "$out"
