@@ -65,17 +65,23 @@ first_frame() {
     done
 }
 
-# headless_once: the median wall time of eleven headless one-frame runs, start to exit.
+# headless_once: the median wall time of eleven headless one-frame runs, start to exit, with
+# the store the first run made, and of eleven that each make a new store.
 headless_once() {
-    local b i t0 t1
+    local b i t0 t1 data kept dir
     for b in "${builds[@]}"; do
-        for i in $(seq 11); do
-            t0=$(date +%s%N)
-            "${bin[$b]}" --headless --frames 1 --data-dir "$(mktemp -d -p "$work")" >/dev/null
-            t1=$(date +%s%N)
-            echo $(((t1 - t0) / 1000))
-        done | sort -n | sed -n 6p | awk '{ printf "headless_frames_1_ms: %.1f\n", $1 / 1000 }' \
-            >"$work/once.$b"
+        kept=$(mktemp -d -p "$work")
+        "${bin[$b]}" --headless --frames 1 --data-dir "$kept" >/dev/null 2>&1
+        for data in kept new; do
+            for i in $(seq 11); do
+                [[ $data == kept ]] && dir=$kept || dir=$(mktemp -d -p "$work")
+                t0=$(date +%s%N)
+                "${bin[$b]}" --headless --frames 1 --data-dir "$dir" >/dev/null 2>&1
+                t1=$(date +%s%N)
+                echo $(((t1 - t0) / 1000))
+            done | sort -n | sed -n 6p |
+                awk -v k="$data" '{ printf "headless_frames_1_%s_store_ms: %.1f\n", k, $1 / 1000 }'
+        done >"$work/once.$b"
     done
 }
 
@@ -129,8 +135,8 @@ out=bench/results.txt
     side "peak_rss_mb" m1080
     echo "# start-up: process start to the first frame shown (window 540x960), median of 5"
     side "first_frame_ms" start
-    echo "# headless --frames 1, process start to exit, median of 11"
-    side "headless_frames_1_ms" once
+    echo "# headless --frames 1, process start to exit, median of 11 (a kept store / a new one)"
+    side "headless_frames_1_kept_store_ms headless_frames_1_new_store_ms" once
     echo "# headless autoplay peak memory by run length"
     side "headless_10000_frames_peak_rss_mb" hm10000
     side "headless_100000_frames_peak_rss_mb" hm100000

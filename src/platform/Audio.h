@@ -2,6 +2,7 @@
 // Audio voices and the master volume, as a model that backends play.
 #include "platform/Engine.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ struct AudioClip {
         std::call_once(pending->once, [this] {
             pending->made = pending->make(pending->length);
             pending->made.resize(pending->length, 0.0f);
+            pending->done = true;
         });
         return pending->made;
     }
@@ -43,7 +45,7 @@ struct AudioClip {
     float Seconds() const {
         return sampleRate > 0 ? float(SampleCount()) / float(sampleRate) : 0.0f;
     }
-    bool Made() const { return !pending || pending->made.size() == pending->length; }
+    bool Made() const { return !pending || pending->done; }
 
 private:
     struct Pending {
@@ -51,6 +53,7 @@ private:
         std::size_t length = 0;
         std::function<std::vector<float>(std::size_t)> make;
         std::vector<float> made;
+        std::atomic<bool> done{false};
     };
     std::shared_ptr<Pending> pending;
 };
