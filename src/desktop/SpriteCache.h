@@ -30,7 +30,7 @@ public:
 
     // The named sprite's region; null when no sprite has the name. Places it when new.
     const Region* Find(std::string_view name);
-    // Mip levels for new sprites are made here, once a frame at most; binds the texture.
+    // The atlas texture; mip levels for sprites placed since the last call are made first.
     GLuint Texture();
 
     // Edge copies around each sprite: enough for this many mip levels.
