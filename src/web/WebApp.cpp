@@ -25,6 +25,7 @@ GameSession::Config SessionConfig(const Options& options, LocalServices& service
     GameSession::Config config;
     config.services = &services;
     config.frames = options.frames;
+    config.stats = options.stats;
     if (options.autoplay) {
         config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
     }

@@ -153,7 +153,10 @@ void WebDriver::Frame() {
     const float step = frameStartMs < 0.0 ? NominalStep() : float((start - frameStartMs) / 1000.0);
     frameStartMs = start;
     EngineCore::Get().RunFrame(step, hooks);
-    session->AfterFrame((emscripten_get_now() - start) * 1000.0);
+    const double micros = (emscripten_get_now() - start) * 1000.0;
+    session->AfterFrame(micros);
+    // The browser shows the frame after this returns: the whole frame is our work.
+    session->FrameShown(micros);
     if (++framesShown == 1) {
         // clang-format off
         EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });

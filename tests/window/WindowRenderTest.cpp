@@ -443,6 +443,7 @@ TEST_F(WindowRender, MeshImageDrawsItsShapeLitInsideTheRectangle) {
     EXPECT_TRUE(Reddish(tilted.At(cx, cy + 25))) << tilted.At(cx, cy + 25);
     EXPECT_TRUE(Greenish(tilted.At(cx, cy + 45))) << tilted.At(cx, cy + 45);
     EXPECT_TRUE(Greenish(tilted.At(cx + 45, cy + 10))) << tilted.At(cx + 45, cy + 10);
+}
 
 TEST_F(WindowRender, NeighboursSharingAProgramAndStateDrawInOneCall) {
     SceneObject& canvas = MakeCanvas();
