@@ -25,7 +25,8 @@ GameSession::Config SessionConfig(const Options& options, LocalServices& service
     GameSession::Config config;
     config.services = &services;
     config.frames = options.frames;
-    config.stats = options.stats;
+    // The page may ask for the stats at any moment (two fixed histograms).
+    config.stats = true;
     if (options.autoplay) {
         config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
     }
