@@ -80,7 +80,10 @@ void MixerAudio::SetVolume(int voice, float volume) {
 }
 
 void MixerAudio::SetMasterVolume(float volume) {
-    Mix_MasterVolume(MixerVolume(volume));
+    masterVolume = volume;
+    if (!outputHeld) {
+        Mix_MasterVolume(MixerVolume(volume));
+    }
 }
 
 void MixerAudio::Release(int voice) {
@@ -99,6 +102,11 @@ void MixerAudio::Pause(bool paused) {
     } else {
         Mix_Resume(-1);
     }
+}
+
+void MixerAudio::HoldOutput(bool held) {
+    outputHeld = held;
+    Mix_MasterVolume(held ? 0 : MixerVolume(masterVolume));
 }
 
 int MixerAudio::ChannelFor(int voice) {

@@ -32,6 +32,9 @@ public:
     void Prepare(const AudioClip& clip);
     // Holds every channel where it is while the app is in the background.
     void Pause(bool paused);
+    // Holds the whole output silent, whatever the master volume asks, or lets it sound again at
+    // the master volume last set.
+    void HoldOutput(bool held);
 
 private:
     // A clip in the device format. The bytes belong to the entry; the chunk only points at them.
@@ -59,4 +62,6 @@ private:
     int channelCount = 0;
     // Keyed by the clip's address; kept until the backend goes away.
     std::map<const AudioClip*, Converted> chunks;
+    float masterVolume = 1.0f;
+    bool outputHeld = false;
 };

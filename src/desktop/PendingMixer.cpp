@@ -9,6 +9,7 @@ PendingMixer::PendingMixer(std::vector<std::shared_ptr<const AudioClip>> warm) {
         Opened opened;
         opened.mixer = MixerAudio::Open(&opened.silentReason);
         if (opened.mixer) {
+            opened.mixer->HoldOutput(true);
             for (const auto& clip : warm) {
                 opened.mixer->Prepare(*clip);
             }
@@ -24,6 +25,12 @@ PendingMixer::~PendingMixer() {
 }
 
 bool PendingMixer::Poll() {
+    // One whole frame has run on the device since the handover, so what it plays now is the
+    // game's settled state: a loop started and muted within the first frame never slips out.
+    if (mixer && !outputLive) {
+        mixer->HoldOutput(false);
+        outputLive = true;
+    }
     if (!settled && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         Opened opened = opening.get();
         settled = true;

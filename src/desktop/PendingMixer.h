@@ -2,7 +2,8 @@
 // The SDL_mixer device, opened on a worker thread with the clips' samples made and converted
 // there too, so that the first frame waits for neither. Until the device is ready, calls go to
 // a recording of the voices; at the handover the looping voices that are sounding start on
-// the device (one-shots already under way are let go) and every later call goes straight to it.
+// the device (one-shots already under way are let go) and every later call goes straight to it;
+// the device is heard from the frame after the handover.
 #include "desktop/MixerAudio.h"
 #include "headless/RecordingAudio.h"
 
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<MixerAudio> mixer;
     bool settled = false;
     bool paused = false;
+    // The device stays silent until the frame after the handover.
+    bool outputLive = false;
     RecordingAudio recording;
     // The clip each recorded voice last played; the sources keep them alive while they exist.
     std::map<int, const AudioClip*> clips;

@@ -1,4 +1,5 @@
 #include "desktop/MixerAudio.h"
+#include "desktop/PendingMixer.h"
 #include "platform/Log.h"
 #include "scenes/Clips.h"
 
@@ -128,5 +129,53 @@ TEST(MixerAudioOpenTest, WithoutADeviceSaysSoOnceAndGivesNoBackend) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("audio: no device (", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("), playing silent"), std::string::npos) << lines[0];
+}
+int PeakOf(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (const std::int16_t s : samples) {
+        peak = std::max(peak, std::abs(int(s)));
+    }
+    return peak;
+}
+
+// The device opened on its worker; one frame of `frame` on it, then a second frame and time for
+// the device to play what the first left behind. Returns the peak the device wrote.
+template <class Frame> int PeakAfterFirstFrame(Frame frame) {
+    DiskAudio disk;
+    {
+        PendingMixer audio({Clips::Background()});
+        bool ready = false;
+        for (int i = 0; i < 500 && !ready; ++i) {
+            ready = audio.Poll();
+            if (!ready) {
+                SDL_Delay(10);
+            }
+        }
+        if (!ready) {
+            return -1;
+        }
+        frame(audio);
+        audio.Poll();
+        SDL_Delay(300);
+    }
+    return PeakOf(disk.Samples());
+}
+
+// A slow first frame that starts the background loop and then applies a saved "sound off"
+// must not let the loop reach the speakers in between.
+TEST(PendingMixerTest, TheFirstFrameOnTheDeviceIsHeardOnlyAsItEnds) {
+    const AudioClip& pad = *Clips::Background();
+    const int muted = PeakAfterFirstFrame([&pad](PendingMixer& audio) {
+        audio.Play(1, pad, true, 0.6f);
+        SDL_Delay(200);
+        audio.SetMasterVolume(0.0f);
+    });
+    if (muted < 0) {
+        GTEST_SKIP() << "SDL's disk audio driver did not open: " << SDL_GetError();
+    }
+    EXPECT_EQ(muted, 0);
+    const int heard =
+        PeakAfterFirstFrame([&pad](PendingMixer& audio) { audio.Play(1, pad, true, 0.6f); });
+    EXPECT_GT(heard, 1000) << "the device plays from the next frame on";
 }
 } // namespace
