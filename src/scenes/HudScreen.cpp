@@ -24,7 +24,7 @@ SceneObject& CoinPopup(const std::string& name, SceneObject& hud, const std::str
 }
 
 Text& TierPopup(const std::string& name, SceneObject& hud, const std::string& text, Color color) {
-    Text& label = TextWidget(name, hud, kTop, Vec2(-330.0f, -250.0f), Vec2(260.0f, 140.0f), text,
+    Text& label = TextWidget(name, hud, kCentre, Vec2(-330.0f, 710.0f), Vec2(260.0f, 140.0f), text,
                              110.0f, color);
     Breathe(label.Owner());
     label.Owner().SetActive(false);
@@ -38,7 +38,9 @@ InGameScript& BuildHud(SceneObject& root) {
     script.ScreenEdges = &EdgeFlash("ScreenEdges", hud, kMint);
     script.ScreenEdges2 = &EdgeFlash("ScreenEdges2", hud, kLavender);
 
-    // The score grows from its run size at the top to full size on the game-over screen.
+    // The score grows from its run size at the top to full size on the game-over screen. It, the
+    // speed bar and text and the tier pop-ups keep to the centre, so that a phone taller than
+    // 9:16 keeps them in their order.
     script.scoreDuration = 0.5f;
     script.from = Vec2(0.0f, 700.0f);
     // Midway between the speed text above (it stays on show at the game over, as does the bar)
@@ -50,11 +52,11 @@ InGameScript& BuildHud(SceneObject& root) {
     script.scoreTxt = &Label(score, "0", 300.0f, kSlate);
     script.recScore = score.Get<RectTransform>();
 
-    SceneObject& track = Widget("Progress", hud, kTop, Vec2(0.0f, -420.0f), Vec2(560.0f, 34.0f));
+    SceneObject& track = Widget("Progress", hud, kCentre, Vec2(0.0f, 540.0f), Vec2(560.0f, 34.0f));
     Pill(track, kTrack, 34.0f);
     script.mask = &Pill(FullScreen("mask", track), kMint, 34.0f);
     script.mask->SetFillAmount(0.0f);
-    script.SpeedTxt = &TextWidget("SpeedTxt", hud, kTop, Vec2(0.0f, -490.0f), Vec2(400.0f, 70.0f),
+    script.SpeedTxt = &TextWidget("SpeedTxt", hud, kCentre, Vec2(0.0f, 470.0f), Vec2(400.0f, 70.0f),
                                   "x1", 54.0f, kMuted);
 
     SceneObject& coin = Widget("CoinIcon", hud, kTopRight, Vec2(-110.0f, -110.0f), Vec2(84.0f));
