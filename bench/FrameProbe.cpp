@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,7 @@ double Percentile(std::vector<double> v, double p) {
     if (v.empty()) {
         return 0.0;
     }
-    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    const size_t k = std::min(v.size() - 1, size_t(std::llround(p * double(v.size() - 1))));
     std::nth_element(v.begin(), v.begin() + long(k), v.end());
     return v[k];
 }

@@ -240,6 +240,6 @@ void GlRenderer::DrawBatch(const Batch& batch, const glm::mat4& viewProjection, 
     glUniform2f(p.uniforms.fog, fog.x, fog.y);
     state.BindVertexArray(stream.VertexArray());
     glDrawElements(GL_TRIANGLES, batch.count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(size_t(batch.first) * sizeof(uint32_t)));
+                   BufferOffset(size_t(batch.first) * sizeof(uint32_t)));
     ++drawCalls;
 }

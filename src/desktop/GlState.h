@@ -4,6 +4,13 @@
 // code outside it has touched GL, or at a new context).
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+
+// GL names a place in the bound buffer by a pointer-typed byte offset.
+inline const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
+
 class GlState {
 public:
     enum class Blend { Off, Straight, Premultiplied };

@@ -143,7 +143,8 @@ GlyphAtlas::Glyph GlyphAtlas::Render(uint32_t codePoint) {
     if (spot) {
         staging.resize(size_t(rgba->w) * size_t(rgba->h));
         for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            const auto* row =
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
             for (int x = 0; x < rgba->w; ++x) {
                 staging[size_t(y) * size_t(rgba->w) + size_t(x)] = row[x * 4 + 3];
             }

@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <SDL.h>
+
 #include <chrono>
 
 PendingMixer::PendingMixer(std::vector<std::shared_ptr<const AudioClip>> warm) {
@@ -14,6 +16,8 @@ PendingMixer::PendingMixer(std::vector<std::shared_ptr<const AudioClip>> warm) {
                 opened.mixer->Prepare(*clip);
             }
         }
+        // SDL frees its per-thread state (the error text) only for threads it started itself.
+        SDL_TLSCleanup();
         return opened;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "desktop/FrameImage.h"
 #include "desktop/GlRenderer.h"
+#include "desktop/LoadedLibraries.h"
 #include "platform/App.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
@@ -117,6 +118,7 @@ bool WindowDriver::CreateWindowAndContext(const WindowOptions& options, std::str
 }
 
 WindowDriver::~WindowDriver() {
+    KeepLoadedLibrariesToTheEnd();
     if (context != nullptr) {
         // GL objects go while their context is still current.
         renderer.reset();

@@ -37,7 +37,7 @@ double FrameHistogram::Percentile(double p) const {
         return 0.0;
     }
     // The same rank a sorted list of the samples would give.
-    const int64_t rank = std::min(count - 1, int64_t(p * double(count - 1) + 0.5));
+    const int64_t rank = std::min(count - 1, int64_t(std::llround(p * double(count - 1))));
     int64_t seen = 0;
     for (size_t i = 0; i < counts.size(); ++i) {
         seen += counts[i];

@@ -45,8 +45,7 @@ protected:
     // A windowed autoplay run of a few seconds; returns the peak sample written.
     int PlayAndListen(const std::string& name) {
         const fs::path raw = dir / (name + ".raw");
-        // The GL driver is unloaded at exit with allocations a leak checker cannot name.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk "
+        const std::string command = "SDL_AUDIODRIVER=disk "
                                     "SDL_DISKAUDIOFILE=" +
                                     raw.string() + " " + HUEROLL_BINARY +
                                     " --autoplay --seed 2 --frames 180" + " --data-dir " +
