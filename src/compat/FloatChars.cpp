@@ -146,11 +146,11 @@ std::from_chars_result FromChars(const char* first, const char* last, float& val
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format fmt,
                              int precision) {
-    const char* spec = fmt == std::chars_format::fixed        ? "%.*f"
-                       : fmt == std::chars_format::scientific ? "%.*e"
-                                                              : "%.*g";
+    const char* pattern = fmt == std::chars_format::fixed        ? "%.*f"
+                          : fmt == std::chars_format::scientific ? "%.*e"
+                                                                 : "%.*g";
     char buffer[512] = {};
-    const int length = std::snprintf(buffer, sizeof(buffer), spec, precision, value);
+    const int length = std::snprintf(buffer, sizeof(buffer), pattern, precision, value);
     if (length < 0 || length >= int(sizeof(buffer)) || length > last - first) {
         return {last, std::errc::value_too_large};
     }

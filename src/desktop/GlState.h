@@ -11,6 +11,13 @@ inline const void* BufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
 }
 
+// Float vertex attribute `location` of `size` components at `offset` bytes into each vertex of
+// `stride` bytes, read from the bound array buffer.
+inline void FloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, BufferOffset(offset));
+}
+
 class GlState {
 public:
     enum class Blend { Off, Straight, Premultiplied };

@@ -31,9 +31,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     glBindVertexArray(ui->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, ui->vertexBuffer);
     auto attribute = [](GLuint location, GLint size, size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              BufferOffset(offset));
+        FloatAttribute(location, size, sizeof(Vertex), offset);
     };
     attribute(0, 2, offsetof(Vertex, position));
     attribute(1, 2, offsetof(Vertex, uv));

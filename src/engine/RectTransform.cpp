@@ -39,6 +39,20 @@ LayoutFrame LayoutOf(const SceneObject& o, Vec2 screen) {
     return out;
 }
 
+void RectTransform::Place(Vec2 anchor, Vec2 position, Vec2 size) {
+    anchorMin = anchor;
+    anchorMax = anchor;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+void RectTransform::Fill() {
+    anchorMin = Vec2(0.0f);
+    anchorMax = Vec2(1.0f);
+    anchoredPosition = Vec2(0.0f);
+    sizeDelta = Vec2(0.0f);
+}
+
 RectTransform::ScreenRect RectTransform::Layout(Vec2 screen) const {
     return LayoutOf(Owner(), screen).rect;
 }

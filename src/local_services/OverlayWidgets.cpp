@@ -11,17 +11,13 @@ SceneObject& Root(const std::string& name, int sortOrder) {
 SceneObject& Box(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                  Vec2 size) {
     SceneObject& o = Objects::Create(name, &parent.GetTransform());
-    auto& rect = o.Add<RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    o.Add<RectTransform>().Place(anchor, position, size);
     return o;
 }
 
 SceneObject& Stretch(const std::string& name, SceneObject& parent) {
-    SceneObject& o = Box(name, parent, Vec2(0.0f), Vec2(0.0f), Vec2(0.0f));
-    o.Get<RectTransform>()->anchorMax = Vec2(1.0f);
+    SceneObject& o = Objects::Create(name, &parent.GetTransform());
+    o.Add<RectTransform>().Fill();
     return o;
 }
 

@@ -18,6 +18,10 @@ public:
         Vec2 pivot{0.0f};
         bool Contains(Vec2 p) const;
     };
+    // A rectangle of `size` whose pivot sits `position` away from one anchor point of the parent.
+    void Place(Vec2 anchor, Vec2 position, Vec2 size);
+    // The whole of the parent's rectangle.
+    void Fill();
     // Window-pixel rectangle for a window of `screen` pixels, scale of every parent included.
     ScreenRect Layout(Vec2 screen) const;
 };

@@ -12,20 +12,13 @@ SceneObject& Screen(const std::string& name, Transform& parent, int sortOrder) {
 SceneObject& Widget(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                     Vec2 size) {
     SceneObject& o = Objects::Create(name, &parent.GetTransform());
-    auto& rect = o.Add<RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    o.Add<RectTransform>().Place(anchor, position, size);
     return o;
 }
 
 SceneObject& FullScreen(const std::string& name, SceneObject& parent) {
     SceneObject& o = Objects::Create(name, &parent.GetTransform());
-    auto& rect = o.Add<RectTransform>();
-    rect.anchorMin = Vec2(0.0f);
-    rect.anchorMax = Vec2(1.0f);
-    rect.sizeDelta = Vec2(0.0f);
+    o.Add<RectTransform>().Fill();
     return o;
 }
 
