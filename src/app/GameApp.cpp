@@ -131,10 +131,9 @@ int GameApp::Run() {
             std::printf("%s=%d\n", TextFile::Escape(key).c_str(), value);
         }
     }
-    // Objects release their voices and may touch the store as they go: before both.
+    // Objects release their voices and may touch the store as they go: the core drops the
+    // services only after its objects, and before any of them is freed here.
     EngineCore::Reset();
-    SetAudio(nullptr);
-    SetPrefs(nullptr);
     return code;
 }
 

@@ -17,6 +17,13 @@
 #include <string>
 #include <vector>
 
+class AdService;
+class AudioBackend;
+class GamesService;
+class NotificationService;
+class PlacementAdService;
+class SavedPrefs;
+
 struct EngineCore::Impl {
     explicit Impl(EngineCore& core);
     EngineCore& core;
@@ -93,6 +100,14 @@ struct EngineCore::Impl {
     Generator random;
     // The store until the driver installs one.
     MemoryPrefs fallbackPrefs;
+    // What the driver installed in this core; a reset drops them with it, so that no later
+    // core reaches a service its owner has freed. Null: the null service stands in.
+    SavedPrefs* prefs = nullptr;
+    AudioBackend* audio = nullptr;
+    AdService* ads = nullptr;
+    PlacementAdService* placementAds = nullptr;
+    GamesService* games = nullptr;
+    NotificationService* notifications = nullptr;
 
     void StartRoutine(const std::shared_ptr<RoutineState>& state);
     void Resume(RoutineState& state);

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-// The desktop game's stand-ins for the phone's platform services, installed behind the
-// platform interfaces for as long as this object lives.
+// The desktop game's stand-ins for the phone's platform services, behind the platform
+// interfaces once installed, until the engine resets or this object goes.
 class LocalServices {
 public:
     struct Config {
@@ -27,6 +27,9 @@ public:
     ~LocalServices();
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
+
+    // Into the running engine core, which drops them when it resets.
+    void Install();
 
     // Phase 2 of a frame, once the frame's input is in: fills advance, the top overlay takes
     // the input, due notifications show.

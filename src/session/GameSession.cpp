@@ -45,6 +45,10 @@ const InGameScript* Hud() {
 } // namespace
 
 GameSession::GameSession(Config c) : config(std::move(c)) {
+    // Into the core this session drives, so that a reset before it cannot have dropped them.
+    if (config.services) {
+        config.services->Install();
+    }
     if (config.autoplay) {
         bot.emplace(*config.autoplay);
     }

@@ -21,7 +21,8 @@ public:
         std::vector<ScriptAction> script;
         std::optional<AutoplayBot::Config> autoplay;
         // The platform services' stand-ins: they take the input while an overlay shows, end
-        // ads for the script, and add their stats lines. None: no such lines.
+        // ads for the script, and add their stats lines. The session installs them. None: no
+        // such lines.
         LocalServices* services = nullptr;
         // Keep frame times for the stats.
         bool stats = false;

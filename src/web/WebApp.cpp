@@ -38,9 +38,8 @@ WebApp::WebApp(Options o) : options(std::move(o)) {}
 
 WebApp::~WebApp() {
     driver.reset();
+    // Drops the installed services with the objects, before the members that own them go.
     EngineCore::Reset();
-    SetAudio(nullptr);
-    SetPrefs(nullptr);
 }
 
 int WebApp::Start() {

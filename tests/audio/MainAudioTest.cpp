@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         EngineCore::Reset();
-        SetAudio(nullptr);
         Log::SetSink({});
     }
 

@@ -249,7 +249,6 @@ protected:
     }
     void TearDown() override {
         EngineCore::Reset();
-        SetAudio(nullptr);
         WidgetAnimationTest::TearDown();
     }
 

@@ -1,15 +1,26 @@
 // Objects, routines and lists that change while the engine walks them: nothing may reach freed
 // memory (the sanitizer build runs these), and the engine's answers stay the ones it documents.
 #include "engine/EngineCore.h"
+#include "engine/MemoryPrefs.h"
+#include "engine/NullAds.h"
+#include "engine/NullGames.h"
+#include "engine/NullNotifications.h"
+#include "engine/NullPlacementAds.h"
+#include "headless/RecordingAudio.h"
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Games.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
+#include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
 #include "platform/Rendering.h"
 #include "platform/Ui.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,4 +290,38 @@ TEST_F(LifetimeTest, ResetLeavesNoEngineStateBehind) {
     EXPECT_EQ(Objects::Create("voice").Add<AudioSource>().Voice(), firstVoice);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
     EXPECT_FALSE(Prefs().HasKey("left-over"));
+}
+
+// Services live as long as the core they were installed in: a reset tears the old core down
+// with them still reachable, then drops them, so nothing reaches a service its owner has freed.
+TEST_F(LifetimeTest, ResetTearsDownWithTheInstalledServicesThenDropsThem) {
+    RecordingAudio audio;
+    MemoryPrefs prefs;
+    NullAds ads;
+    NullPlacementAds placements;
+    NullGames games;
+    NullNotifications notifications;
+    SetAudio(&audio);
+    SetPrefs(&prefs);
+    SetAds(&ads);
+    SetPlacementAds(&placements);
+    SetGames(&games);
+    SetNotifications(&notifications);
+    const int voice = Objects::Create("voice").Add<AudioSource>().Voice();
+    Make("saver").onDestroy = [](Hooks&) { Prefs().SetInt("saved on destroy", 1); };
+    EngineCore::Reset();
+
+    const auto& events = audio.Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [voice](const auto& e) {
+        return e.kind == RecordingAudio::EventKind::Release && e.voice == voice;
+    }));
+    EXPECT_TRUE(prefs.HasKey("saved on destroy"));
+
+    EXPECT_NE(&Audio(), &audio);
+    EXPECT_NE(&Prefs(), &prefs);
+    EXPECT_NE(&Ads(), &ads);
+    EXPECT_NE(&PlacementAds(), &placements);
+    EXPECT_NE(&Games(), &games);
+    EXPECT_NE(&Notifications(), &notifications);
+    EXPECT_FALSE(Prefs().HasKey("saved on destroy"));
 }

@@ -37,6 +37,7 @@ protected:
         LocalServices::Config config;
         config.adsFill = fills;
         services = std::make_unique<LocalServices>(std::move(config));
+        services->Install();
     }
     void Seconds(float seconds) {
         for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) {

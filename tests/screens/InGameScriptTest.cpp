@@ -22,10 +22,7 @@ protected:
         hud = &SpawnHud();
         EngineCore::Get().RunFrame(kStep);
     }
-    void TearDown() override {
-        EngineCore::Reset();
-        SetPrefs(nullptr);
-    }
+    void TearDown() override { EngineCore::Reset(); }
 
     static SceneObject& Child(const char* name, SceneObject& parent) {
         SceneObject& o = Objects::Create(name, &parent.GetTransform());

@@ -124,15 +124,14 @@ protected:
         settings.adUnitInterstitial = "unit-interstitial";
         settings.leaderboardId = "board-best";
         SetBuild(settings);
+    }
+    void InstallServices() override {
         SetAds(&ads);
         SetPlacementAds(&placements);
         SetGames(&games);
     }
     void TearDown() override {
         ScreenFlowFixture::TearDown();
-        SetAds(nullptr);
-        SetPlacementAds(nullptr);
-        SetGames(nullptr);
         SetBuild(BuildSettings{});
     }
     int Shown(const std::string& placement) const {

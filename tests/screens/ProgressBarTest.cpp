@@ -33,10 +33,7 @@ protected:
         EngineCore::Reset();
         SetPrefs(&prefs);
     }
-    void TearDown() override {
-        EngineCore::Reset();
-        SetPrefs(nullptr);
-    }
+    void TearDown() override { EngineCore::Reset(); }
     MemoryPrefs prefs;
 };
 } // namespace
@@ -57,6 +54,7 @@ TEST_F(ProgressBarTest, EachBarShowsItsKeyOverItsMaximumOneFrameLate) {
         SCOPED_TRACE(c.name);
         EngineCore::Reset();
         prefs = MemoryPrefs();
+        SetPrefs(&prefs);
         ProgressBar& bar = c.spawn(10);
         prefs.SetInt(c.key, 5);
         prefs.SetInt(c.otherKey, 10);

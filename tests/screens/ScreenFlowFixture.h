@@ -38,8 +38,11 @@ protected:
         // The engine keeps the main camera of a destroyed scene; a fresh boot must not see it.
         Camera::SetMain(nullptr);
         game = std::make_unique<TestGame>(std::move(options));
+        InstallServices();
         game->Step(3);
     }
+    // The fixture's own platform services, put into the fresh core before the scene loads.
+    virtual void InstallServices() {}
 
     static TestGame::Options WithPrefs(std::vector<std::pair<std::string, int32_t>> prefs) {
         TestGame::Options options;

@@ -42,8 +42,6 @@ void TestGame::ResetProcessState() {
 
 TestGame::~TestGame() {
     EngineCore::Reset();
-    SetAudio(nullptr);
-    SetPrefs(nullptr);
     Log::SetSink({});
     App::SetUrlOpener({});
     App::ResetQuit();

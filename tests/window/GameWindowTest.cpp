@@ -38,11 +38,6 @@ protected:
         RegisterGameScenes();
         EngineCore::Get().Boot();
     }
-    void TearDown() override {
-        WindowTest::TearDown();
-        SetAudio(nullptr);
-        SetPrefs(nullptr);
-    }
 
     // Window pixel of a world point through the main camera's orthographic view.
     static glm::ivec2 Project(Vec3 world) {

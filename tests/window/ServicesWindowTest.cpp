@@ -40,8 +40,6 @@ protected:
         session.reset();
         WindowTest::TearDown();
         services.reset();
-        SetAudio(nullptr);
-        SetPrefs(nullptr);
     }
     FrameImage Frames(int count) {
         FrameImage image;

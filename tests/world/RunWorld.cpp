@@ -51,8 +51,6 @@ void RunWorld::Boot(uint64_t seed) {
 void RunWorld::TearDown() {
     EngineCore::Reset();
     Camera::SetMain(nullptr);
-    SetAudio(nullptr);
-    SetPrefs(nullptr);
     Log::SetSink({});
     MainState::SetState(MainState::State::Home);
 }

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/Ads.h"
+
+// A banner that never shows.
+class NullBanner : public BannerView {
+public:
+    void Load(const AdRequest&) override {}
+};
