@@ -1,12 +1,7 @@
-#include "platform/Audio.h"
+#include "platform/AudioSource.h"
 
 #include "engine/EngineImpl.h"
-
-namespace {
-EngineCore::Impl& Core() {
-    return EngineCore::Get().Internals();
-}
-} // namespace
+#include "platform/Audio.h"
 
 AudioSource::AudioSource() : voice(++Core().nextVoice) {}
 
@@ -28,13 +23,3 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     Audio().Stop(voice);
 }
-
-namespace AudioListener {
-void SetVolume(float volume) {
-    Core().masterVolume = volume;
-    Audio().SetMasterVolume(volume);
-}
-float Volume() {
-    return Core().masterVolume;
-}
-} // namespace AudioListener

@@ -143,3 +143,8 @@ struct EngineCore::Impl {
     void Forget();
     void AdvanceAnimations();
 };
+
+// The running core's state, for the files behind the platform's free functions.
+inline EngineCore::Impl& Core() {
+    return EngineCore::Get().Internals();
+}

@@ -2,7 +2,7 @@
 #include "engine/NullBanner.h"
 #include "engine/NullInterstitial.h"
 #include "engine/NullRewardedVideo.h"
-#include "platform/Ads.h"
+#include "platform/AdService.h"
 
 #include <memory>
 #include <string>

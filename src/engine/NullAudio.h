@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Audio.h"
+#include "platform/AudioBackend.h"
 
 // Plays nothing: the audio backend until the driver installs one.
 class NullAudio : public AudioBackend {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Ads.h"
+#include "platform/BannerView.h"
 
 // A banner that never shows.
 class NullBanner : public BannerView {

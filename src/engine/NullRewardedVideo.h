@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Ads.h"
+#include "platform/RewardedVideo.h"
 
 #include <string>
 

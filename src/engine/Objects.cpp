@@ -5,10 +5,6 @@
 #include <algorithm>
 
 namespace {
-EngineCore::Impl& Core() {
-    return EngineCore::Get().Internals();
-}
-
 bool SurvivesLoads(const SceneObject& o) {
     for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
         if (EngineAccess::KeepAcrossLoads(t->Owner())) {

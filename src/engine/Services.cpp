@@ -18,17 +18,9 @@
 
 namespace {
 // The null services hold no state, so one of each serves every core.
-template <class Null> Null& Fallback() {
-    static Null null;
-    return null;
-}
-
 template <class Interface, class Null> Interface& InstalledOr(Interface* installed) {
-    return installed ? *installed : Fallback<Null>();
-}
-
-EngineCore::Impl& Core() {
-    return EngineCore::Get().Internals();
+    static Null null;
+    return installed ? *installed : null;
 }
 
 // Configuration read once from the settings file, held by value: like the log sink it is the

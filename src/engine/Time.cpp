@@ -2,12 +2,6 @@
 
 #include "engine/EngineImpl.h"
 
-namespace {
-EngineCore::Impl& Core() {
-    return EngineCore::Get().Internals();
-}
-} // namespace
-
 namespace Time {
 float Step() {
     return Core().step;

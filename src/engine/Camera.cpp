@@ -1,49 +1,8 @@
-#include "platform/Rendering.h"
+#include "platform/Camera.h"
 
 #include "engine/EngineImpl.h"
 #include "platform/Assert.h"
-
-#include <cmath>
-
-void Material::SetColor(std::string_view property, Color value) {
-    for (auto& p : properties) {
-        if (p.name == property) {
-            p.value = value;
-            return;
-        }
-    }
-    properties.push_back({std::string(property), value});
-}
-
-Color Material::GetColor(std::string_view property) const {
-    for (const auto& p : properties) {
-        if (p.name == property) {
-            return p.value;
-        }
-    }
-    return Color(1.0f);
-}
-
-bool Material::HasColor(std::string_view property) const {
-    for (const auto& p : properties) {
-        if (p.name == property) {
-            return true;
-        }
-    }
-    return false;
-}
-
-Material& MeshRenderer::GetMaterial() {
-    if (!ownCopy) {
-        sharedMaterial = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : Material());
-        ownCopy = true;
-    }
-    return *sharedMaterial;
-}
-
-const Material* MeshRenderer::DrawMaterial() const {
-    return sharedMaterial.get();
-}
+#include "platform/Transform.h"
 
 namespace {
 Camera*& MainCamera() {

@@ -1,0 +1,4 @@
+#pragma once
+
+// What an ad unit is asked to load with (no targeting).
+struct AdRequest {};

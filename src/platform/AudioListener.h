@@ -1,0 +1,7 @@
+#pragma once
+
+// The master output volume.
+namespace AudioListener {
+void SetVolume(float volume);
+float Volume();
+} // namespace AudioListener
