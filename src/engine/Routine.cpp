@@ -97,14 +97,3 @@ bool Watch::await_suspend(Routine::Handle h) const noexcept {
     state.watches[size_t(state.watchCount++)] = target.LifeToken();
     return false;
 }
-
-bool RoutineHandle::Running() const {
-    auto s = state.lock();
-    return s && !s->done && !s->stopped;
-}
-
-void RoutineHandle::Stop() {
-    if (auto s = state.lock()) {
-        EngineCore::Get().Internals().StopRoutine(*s);
-    }
-}

@@ -1,11 +1,5 @@
 #include "engine/EngineImpl.h"
 
-Component::~Component() = default;
-
-Transform& Component::GetTransform() const {
-    return owner->GetTransform();
-}
-
 SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
 
 SceneObject::~SceneObject() {

@@ -2,6 +2,8 @@
 // Routines: C++20 coroutines run on a host behaviour. Starting one runs its first step at once,
 // inside the caller, up to its first wait. The engine resumes it once per frame or after a wait;
 // deactivating or destroying the host's object stops it where it stands.
+#include "platform/RoutineHandle.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <memory>
@@ -97,16 +99,4 @@ struct Watch {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
-};
-
-// A started routine, as the caller sees it: it can ask whether it still runs, or stop it.
-class RoutineHandle {
-public:
-    RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state(std::move(s)) {}
-    bool Running() const;
-    void Stop();
-
-private:
-    std::weak_ptr<RoutineState> state;
 };

@@ -1,5 +1,12 @@
 #include "scenes/Clips.h"
 
+#include "scenes/BandPass.h"
+#include "scenes/Decay.h"
+#include "scenes/HighPass.h"
+#include "scenes/Noise.h"
+#include "scenes/Rotor.h"
+#include "scenes/SynthRate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -8,8 +15,13 @@
 #include <utility>
 
 namespace {
-constexpr int sampleRate = 44100;
-constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
+using Synth::BandPass;
+using Synth::Decay;
+using Synth::HighPass;
+using Synth::Noise;
+using Synth::Rotor;
+using Synth::sampleRate;
+using Synth::twoPi;
 
 std::size_t SampleCount(float seconds) {
     return std::size_t(seconds * float(sampleRate));
@@ -18,107 +30,6 @@ std::size_t SampleCount(float seconds) {
 float TimeOf(std::size_t index) {
     return float(index) / float(sampleRate);
 }
-
-// xorshift32: the same noise on every machine.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state(seed) {}
-    // Uniform in [0, 1).
-    float Unit() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return float(state >> 8) / 16777216.0f;
-    }
-    float Signed() { return 2.0f * Unit() - 1.0f; }
-
-private:
-    std::uint32_t state = 1;
-};
-
-// RBJ band-pass (constant peak gain) biquad; retunable while running.
-class BandPass {
-public:
-    void Tune(float centre, float q) {
-        const float w = twoPi * centre / float(sampleRate);
-        const float alpha = std::sin(w) / (2.0f * q);
-        const float a0 = 1.0f + alpha;
-        b0 = alpha / a0;
-        a1 = -2.0f * std::cos(w) / a0;
-        a2 = (1.0f - alpha) / a0;
-    }
-    float Process(float x) {
-        const float y = b0 * x - b0 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-
-private:
-    float b0 = 0.0f;
-    float a1 = 0.0f;
-    float a2 = 0.0f;
-    float x1 = 0.0f;
-    float x2 = 0.0f;
-    float y1 = 0.0f;
-    float y2 = 0.0f;
-};
-
-// One-pole high-pass.
-class HighPass {
-public:
-    explicit HighPass(float cutoff)
-        : coefficient(1.0f / (1.0f + twoPi * cutoff / float(sampleRate))) {}
-    float Process(float x) {
-        const float y = coefficient * (last + x - previousInput);
-        previousInput = x;
-        last = y;
-        return y;
-    }
-
-private:
-    float coefficient = 0.0f;
-    float previousInput = 0.0f;
-    float last = 0.0f;
-};
-
-// A sine by rotation: one multiply-add step per sample instead of a sin() call.
-class Rotor {
-public:
-    explicit Rotor(double frequency)
-        : stepCos(std::cos(2.0 * std::numbers::pi * frequency / sampleRate)),
-          stepSin(std::sin(2.0 * std::numbers::pi * frequency / sampleRate)) {}
-    double Sin() const { return s; }
-    double Cos() const { return c; }
-    void Step() {
-        const double nextC = c * stepCos - s * stepSin;
-        s = s * stepCos + c * stepSin;
-        c = nextC;
-    }
-
-private:
-    double stepCos = 1.0;
-    double stepSin = 0.0;
-    double c = 1.0;
-    double s = 0.0;
-};
-
-// An exponential fall by 1/e every `seconds`, one multiply per sample instead of an exp() call.
-class Decay {
-public:
-    explicit Decay(float seconds) : factor(std::exp(-1.0f / (seconds * float(sampleRate)))) {}
-    float Next() {
-        const float current = value;
-        value *= factor;
-        return current;
-    }
-
-private:
-    float factor = 1.0f;
-    float value = 1.0f;
-};
 
 float SmoothStep(float x) {
     const float t = std::clamp(x, 0.0f, 1.0f);
