@@ -1,13 +1,17 @@
 #include "engine/EngineCore.h"
 #include "local_services/LocalServices.h"
 #include "platform/Ads.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Games.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "platform/PlacementAds.h"
 #include "platform/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,4 +174,26 @@ TEST_F(LocalAdsTest, AWatchedVideoRewardsLiveSubscribersInOrderAndNamesWhoShowed
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second*"}));
     EXPECT_FALSE(services->EndAd(true));
+}
+
+// A driver's services may go after a reset; they must not take the places of the ones that
+// were installed since.
+TEST_F(LocalAdsTest, ServicesThatGoAfterAResetLeaveTheNextOnesInstalled) {
+    Make(true);
+    std::unique_ptr<LocalServices> earlier = std::move(services);
+    EngineCore::Reset();
+    Make(true);
+    earlier.reset();
+
+    RewardedVideo& video = Ads().SharedRewardedVideo();
+    video.Load({}, "unit");
+    bool signedIn = false;
+    Games().Authenticate([&signedIn](bool ok) { signedIn = ok; });
+    Notifications().Schedule({"title", "text", Clock::Now() + std::chrono::hours(72), true},
+                             "channel");
+    Seconds(1.2f);
+    EXPECT_TRUE(video.IsLoaded());
+    EXPECT_TRUE(PlacementAds().IsReady("video"));
+    EXPECT_TRUE(signedIn);
+    EXPECT_EQ(services->NotificationsScheduled(), 1);
 }
