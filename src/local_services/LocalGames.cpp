@@ -2,6 +2,7 @@
 
 #include "local_services/LeaderboardOverlay.h"
 #include "local_services/OverlayHost.h"
+#include "local_services/TrackedLeaderboard.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "store/ServiceStore.h"
@@ -14,19 +15,6 @@ void Report(std::function<void(bool)> done, bool outcome) {
     }
 }
 
-// Keeps the `showing` flag true exactly while the overlay is up.
-class TrackedLeaderboard : public LeaderboardOverlay {
-public:
-    TrackedLeaderboard(const std::vector<ServiceStore::Score>& scores, const std::string& player,
-                       int sortOrder, bool& showing)
-        : LeaderboardOverlay(scores, player, sortOrder), showing(showing) {
-        showing = true;
-    }
-    ~TrackedLeaderboard() override { showing = false; }
-
-private:
-    bool& showing;
-};
 } // namespace
 
 LocalGames::LocalGames(OverlayHost& overlays, ServiceStore& store, std::string player)

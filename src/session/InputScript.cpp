@@ -1,5 +1,6 @@
 #include "session/InputScript.h"
 
+#include "session/LineReader.h"
 #include "session/TextFile.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 #include <string_view>
 
 namespace {
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool IsIdentifier(std::string_view text) {
     const auto isWordChar = [](char c) {
         return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -30,42 +27,6 @@ bool IsTarget(std::string_view text) {
 
 // A long storm of actions is a few megabytes; a line holds one action.
 constexpr TextFile::Limits kLimits{size_t{32} * 1024 * 1024, 4096};
-
-// Words of one line. A '#' ends the line, except in Text().
-class LineReader {
-public:
-    explicit LineReader(std::string_view line) : rest(line) {}
-
-    // Next word, or empty at the end of the line or at a comment.
-    std::string_view Word() {
-        while (!rest.empty() && IsBlank(rest.front())) {
-            rest.remove_prefix(1);
-        }
-        size_t length = 0;
-        while (length < rest.size() && !IsBlank(rest[length]) && rest[length] != '#') {
-            ++length;
-        }
-        const std::string_view word = rest.substr(0, length);
-        rest.remove_prefix(length);
-        if (word.empty()) {
-            rest = {};
-        }
-        return word;
-    }
-
-    // The rest of the line after one separating blank, verbatim; empty when no blank follows.
-    std::string_view Text() {
-        if (rest.empty() || !IsBlank(rest.front())) {
-            return {};
-        }
-        const std::string_view text = rest.substr(1);
-        rest = {};
-        return text;
-    }
-
-private:
-    std::string_view rest;
-};
 
 std::optional<float> ParseFraction(std::string_view text) {
     float value = 0.0f;

@@ -1,5 +1,7 @@
 #include "session/TextFile.h"
 
+#include "session/Descriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,23 +14,6 @@ constexpr size_t kExcerptBytes = 40;
 std::string Problem(const std::string& fileName, std::string_view what) {
     return "hueroll: " + fileName + ": " + std::string(what);
 }
-
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
 
 // Reads at most `limit` + 1 bytes, so that a larger file shows itself; false on a read error.
 bool ReadUpTo(int fd, size_t limit, std::string& text) {
