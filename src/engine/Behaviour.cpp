@@ -1,5 +1,5 @@
 #include "engine/EngineImpl.h"
-#include "engine/FrameStore.h"
+#include "engine/FrameStoreAllocator.h"
 #include "platform/Log.h"
 
 #include <string>
