@@ -4,6 +4,8 @@
 #   bash bench/run.sh              this tree only
 #   bash bench/run.sh --before REF this tree and REF (built in a temporary worktree), side by
 #                                  side in one run on one machine
+#   --headless (first or after REF) only the headless start-up and memory figures, printed and
+#                                  not recorded
 #
 # Every windowed figure is taken from outside by bench/FrameProbe.cpp, preloaded into the game,
 # so both builds are measured the same way: a frame runs from its first event poll to the end
@@ -15,7 +17,10 @@ root=$PWD
 before_ref=""
 if [[ ${1:-} == --before ]]; then
     before_ref=${2:?--before needs a git ref}
+    shift 2
 fi
+headless_only=false
+[[ ${1:-} == --headless ]] && headless_only=true
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j 6 --target hueroll hueroll_bench hueroll_frame_probe >/dev/null
@@ -85,15 +90,15 @@ headless_once() {
     done
 }
 
-# headless_memory FRAMES: peak resident memory of a headless autoplay run.
+# headless_memory FRAMES: peak resident memory of a headless autoplay run, from the kernel's
+# count at exit (the probe is not preloaded here: it would map SDL into a run that needs none).
 headless_memory() {
     local frames=$1 b
     for b in "${builds[@]}"; do
-        env HUEROLL_PROBE_OUT="$work/hm" LD_PRELOAD="$probe" "${bin[$b]}" --headless --autoplay \
-            --runs 1000000 --seed 1 --frames "$frames" --data-dir "$(mktemp -d -p "$work")" \
-            >/dev/null
-        sed -n "s/^peak_rss_mb: /headless_${frames}_frames_peak_rss_mb: /p" "$work/hm" \
-            >"$work/hm$frames.$b"
+        /usr/bin/time -f "%M" -o "$work/hm" "${bin[$b]}" --headless --autoplay --runs 1000000 \
+            --seed 1 --frames "$frames" --data-dir "$(mktemp -d -p "$work")" >/dev/null 2>&1
+        awk -v f="$frames" '{ printf "headless_%s_frames_peak_rss_mb: %.1f\n", f, $1 / 1024 }' \
+            "$work/hm" >"$work/hm$frames.$b"
     done
 }
 
@@ -109,13 +114,32 @@ side() {
     done
 }
 
+# The headless runs, and their lines.
+headless_runs() {
+    headless_once
+    headless_memory 10000
+    headless_memory 100000
+    headless_memory 300000
+}
+headless_lines() {
+    echo "# headless --frames 1, process start to exit, median of 11 (a kept store / a new one)"
+    side "headless_frames_1_kept_store_ms headless_frames_1_new_store_ms" once
+    echo "# headless autoplay peak memory by run length"
+    side "headless_10000_frames_peak_rss_mb" hm10000
+    side "headless_100000_frames_peak_rss_mb" hm100000
+    side "headless_300000_frames_peak_rss_mb" hm300000
+}
+if $headless_only; then
+    headless_runs
+    headless_lines
+    exit 0
+fi
+
 window w1080 1080x1920 1800
 window w540 540x960 1800
 window m1080 1080x1920 3600
 first_frame
-headless_once
-headless_memory 10000
-headless_memory 100000
+headless_runs
 
 out=bench/results.txt
 {
@@ -135,11 +159,7 @@ out=bench/results.txt
     side "peak_rss_mb" m1080
     echo "# start-up: process start to the first frame shown (window 540x960), median of 5"
     side "first_frame_ms" start
-    echo "# headless --frames 1, process start to exit, median of 11 (a kept store / a new one)"
-    side "headless_frames_1_kept_store_ms headless_frames_1_new_store_ms" once
-    echo "# headless autoplay peak memory by run length"
-    side "headless_10000_frames_peak_rss_mb" hm10000
-    side "headless_100000_frames_peak_rss_mb" hm100000
+    headless_lines
     echo "# this tree: frame benchmark and a 36000-frame headless autoplay run"
     ./build/release/bench/hueroll_bench --benchmark_min_time=1 2>/dev/null | sed -n '/^BM_/p'
     ./build/release/hueroll --headless --autoplay --seed 1 --frames 36000 --stats \

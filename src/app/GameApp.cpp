@@ -1,9 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/SettingsFile.h"
-#include "desktop/DesktopNotifier.h"
-#include "desktop/PendingMixer.h"
-#include "desktop/WindowDriver.h"
+#include "app/WindowModule.h"
 #include "engine/EngineCore.h"
 #include "headless/HeadlessDriver.h"
 #include "headless/RecordingAudio.h"
@@ -95,14 +93,22 @@ int GameApp::Run() {
                      DataDir().c_str());
         return 1;
     }
+    if (!options.headless) {
+        std::string error;
+        frontend = WindowModule::Load(error);
+        if (!frontend) {
+            std::fprintf(stderr, "hueroll: cannot open a window without its module (%s)\n",
+                         error.c_str());
+            return 1;
+        }
+    }
     SqlitePrefs prefs(DataDir());
     SetPrefs(&prefs);
     // Headless runs log due notifications, so that they repeat exactly.
-    DesktopNotifier notifier;
     LocalServices::Config serviceConfig{DataDir(), options.ads == AdsMode::Fill, "You", {}};
-    if (!options.headless) {
-        serviceConfig.notifier = [&notifier](const std::string& title, const std::string& text) {
-            return notifier.Show(title, text);
+    if (frontend) {
+        serviceConfig.notifier = [this](const std::string& title, const std::string& text) {
+            return frontend->Notify(title, text);
         };
     }
     LocalServices services(std::move(serviceConfig));
@@ -139,24 +145,12 @@ int GameApp::Run() {
 
 int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
     std::string error;
-    window = WindowDriver::Open({options.windowWidth, options.windowHeight, options.fullscreen,
-                                 // A screenshot is taken at the window's full resolution.
-                                 options.screenshotPath.empty()},
-                                error);
-    if (!window) {
+    const WindowFrontend::Options window{options.windowWidth, options.windowHeight,
+                                         options.fullscreen, options.screenshotPath};
+    if (!frontend->Open(window, error)) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
         return 1;
     }
-    // The device opens (and the clips are made) while the first frames are drawn.
-    mixer = std::make_unique<PendingMixer>(Clips::All());
-    SetAudio(mixer.get());
     RegisterSprites();
-    window->SetLifecycle(
-        [this, &prefs] {
-            prefs.Commit();
-            mixer->Pause(true);
-        },
-        [this] { mixer->Pause(false); });
-    window->SetEachFrame([this] { mixer->Poll(); });
-    return window->Run(session, options.screenshotPath);
+    return frontend->Run(session, Clips::All(), [&prefs] { prefs.Commit(); });
 }

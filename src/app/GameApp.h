@@ -5,9 +5,8 @@
 #include <memory>
 
 class GameSession;
-class PendingMixer;
 class SqlitePrefs;
-class WindowDriver;
+class WindowFrontend;
 
 // Sets up the store, the services and the scenes from the options, runs the chosen driver,
 // and prints what --stats and --dump-prefs ask for at exit.
@@ -24,7 +23,6 @@ private:
     int RunWindowed(GameSession& session, SqlitePrefs& prefs);
 
     Options options;
-    // Outlive the engine's objects, which release their voices as they go.
-    std::unique_ptr<WindowDriver> window;
-    std::unique_ptr<PendingMixer> mixer;
+    // Outlives the engine's objects, which release their voices as they go.
+    std::unique_ptr<WindowFrontend> frontend;
 };

@@ -1,6 +1,7 @@
 #include "store/ServiceStore.h"
 
 #include "platform/Log.h"
+#include "store/WalJournal.h"
 
 #include <sqlite3.h>
 
@@ -9,14 +10,17 @@
 
 namespace {
 constexpr const char* kFileName = "services.sqlite3";
+// One transaction: a new store costs one commit.
 constexpr const char* kSchema =
+    "BEGIN;"
     "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT "
     "NOT NULL, score INTEGER NOT NULL, PRIMARY KEY(board, player));"
     "CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name "
     "TEXT NOT NULL, description TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY, "
     "channel TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, "
-    "fire_time INTEGER NOT NULL);";
+    "fire_time INTEGER NOT NULL);"
+    "COMMIT;";
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -69,7 +73,7 @@ bool ServiceStore::OpenFile(const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path(), error);
     if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 250);
-        if (Exec(kSchema)) {
+        if (UseWalJournal(db) == SQLITE_OK && Exec(kSchema)) {
             return true;
         }
     }

@@ -8,7 +8,8 @@ struct sqlite3;
 
 // What the local platform services keep on the device, in `<data dir>/services.sqlite3`: the
 // leaderboards, the notification channels and the scheduled notifications. Every write commits
-// at once (they are rare: one per game over at most). Main thread only. A file that cannot be
+// at once (they are rare: one per game over at most), in a WAL journal as the preferences are.
+// Main thread only. A file that cannot be
 // opened gives a log line and the services keep their data in memory for this run.
 class ServiceStore {
 public:

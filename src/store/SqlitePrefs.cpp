@@ -1,6 +1,7 @@
 #include "store/SqlitePrefs.h"
 
 #include "platform/Log.h"
+#include "store/WalJournal.h"
 
 #include <sqlite3.h>
 
@@ -272,17 +273,13 @@ SqlitePrefs::OpenResult SqlitePrefs::CheckIntegrity() {
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::Setup() {
-    // NORMAL keeps a committed frame through a killed process; only a power cut may lose it.
-    const char* const steps[] = {
-        "PRAGMA journal_mode=WAL",
-        "PRAGMA synchronous=NORMAL",
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-    };
-    for (const char* sql : steps) {
-        const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) {
-            return Classify(code, sql);
-        }
+    if (const int code = UseWalJournal(db); code != SQLITE_OK) {
+        return Classify(code, "journal");
+    }
+    const char* const sql =
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+    if (const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) {
+        return Classify(code, sql);
     }
     return OpenResult::Ok;
 }

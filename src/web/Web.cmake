@@ -28,7 +28,8 @@ function(hueroll_web_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-hueroll_web_library(hueroll_web_store SOURCES store/WebPrefs.cpp store/ServiceStore.cpp
+hueroll_web_library(hueroll_web_store
+                    SOURCES store/WebPrefs.cpp store/ServiceStore.cpp store/WalJournal.cpp
                     DEPS hueroll_engine)
 file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)
@@ -36,10 +37,11 @@ hueroll_web_library(hueroll_web_session SOURCES ${session_sources} headless/Reco
                     app/SettingsFile.cpp app/CommandLine.cpp
                     DEPS hueroll_game hueroll_web_store)
 # The desktop backends the page shares; the window driver (which paces by sleeping), its
-# screenshots and the desktop's notifier stay out.
+# screenshots, the desktop's notifier and the front end that bundles them stay out.
 file(GLOB desktop_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
-list(FILTER desktop_sources EXCLUDE REGEX "desktop/(WindowDriver|FrameImage|DesktopNotifier)\\.cpp$")
+list(FILTER desktop_sources EXCLUDE
+     REGEX "desktop/(WindowDriver|FrameImage|DesktopNotifier|DesktopFrontend)\\.cpp$")
 hueroll_web_library(hueroll_web_backends SOURCES ${desktop_sources} DEPS hueroll_web_session)
 hueroll_web_library(hueroll_web_app
     SOURCES web/WebDriver.cpp web/WebApp.cpp web/LocalStorage.cpp

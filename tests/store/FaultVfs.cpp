@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 bool failWrites = false;
@@ -12,12 +14,36 @@ sqlite3_vfs* real = nullptr;
 sqlite3_vfs fault{};
 sqlite3_io_methods methods{};
 
+// What has reached the disk, for a database and its write-ahead journal.
+struct Durability {
+    bool databaseUnsynced = false;
+    bool journalUnsynced = false;
+    bool outOfOrder = false;
+};
+// By the database's path; map nodes never move.
+std::map<std::string, Durability> durability;
+
 // Our file: the real one follows it in the same allocation.
 struct File {
     sqlite3_file base;
     sqlite3_file* inner;
     bool journal;
+    // Null for files other than a database and its write-ahead journal.
+    Durability* state;
 };
+
+void NoteWrite(File* file) {
+    if (!file->state) {
+        return;
+    }
+    if (file->journal) {
+        file->state->journalUnsynced = true;
+        return;
+    }
+    // A power cut could leave the database holding pages whose journal frames never landed.
+    file->state->outOfOrder = file->state->outOfOrder || file->state->journalUnsynced;
+    file->state->databaseUnsynced = true;
+}
 
 sqlite3_file* Inner(sqlite3_file* file) {
     return reinterpret_cast<File*>(file)->inner;
@@ -30,16 +56,24 @@ int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 at) {
     return Inner(f)->pMethods->xRead(Inner(f), out, amount, at);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 at) {
-    const bool overLimit =
-        journalLimit > 0 && reinterpret_cast<File*>(f)->journal && at + amount > journalLimit;
-    return failWrites || overLimit ? SQLITE_FULL
-                                   : Inner(f)->pMethods->xWrite(Inner(f), data, amount, at);
+    auto* file = reinterpret_cast<File*>(f);
+    const bool overLimit = journalLimit > 0 && file->journal && at + amount > journalLimit;
+    if (failWrites || overLimit) {
+        return SQLITE_FULL;
+    }
+    NoteWrite(file);
+    return Inner(f)->pMethods->xWrite(Inner(f), data, amount, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return failWrites ? SQLITE_FULL : Inner(f)->pMethods->xTruncate(Inner(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
-    return Inner(f)->pMethods->xSync(Inner(f), flags);
+    const int code = Inner(f)->pMethods->xSync(Inner(f), flags);
+    auto* file = reinterpret_cast<File*>(f);
+    if (code == SQLITE_OK && file->state) {
+        (file->journal ? file->state->journalUnsynced : file->state->databaseUnsynced) = false;
+    }
+    return code;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
     return Inner(f)->pMethods->xFileSize(Inner(f), size);
@@ -79,6 +113,14 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     auto* ours = reinterpret_cast<File*>(file);
     ours->inner = reinterpret_cast<sqlite3_file*>(ours + 1);
     ours->journal = (flags & SQLITE_OPEN_WAL) != 0;
+    ours->state = nullptr;
+    if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0) {
+        std::string database = name;
+        if (ours->journal) {
+            database.resize(database.size() - std::strlen("-wal"));
+        }
+        ours->state = &durability[database];
+    }
     if (openReadOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
@@ -122,6 +164,7 @@ FaultVfs::~FaultVfs() {
     failWrites = false;
     openReadOnly = false;
     journalLimit = 0;
+    durability.clear();
 }
 
 void FaultVfs::FailWrites(bool fail) {
@@ -134,4 +177,13 @@ void FaultVfs::LimitJournal(long long bytes) {
 
 void FaultVfs::OpenReadOnly(bool readOnly) {
     openReadOnly = readOnly;
+}
+
+bool FaultVfs::SyncedInOrder() {
+    for (const auto& [file, state] : durability) {
+        if (state.databaseUnsynced || state.outOfOrder) {
+            return false;
+        }
+    }
+    return !durability.empty();
 }

@@ -15,4 +15,7 @@ public:
     static void LimitJournal(long long bytes);
     // Database files opened from now on are opened read-only, as a read-only file would be.
     static void OpenReadOnly(bool readOnly);
+    // True when some database was opened, each one's writes have all been synced, and none
+    // was written while its write-ahead journal held frames not yet synced.
+    static bool SyncedInOrder();
 };

@@ -1,5 +1,6 @@
 #include "store/ServiceStore.h"
 #include "platform/Log.h"
+#include "store/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,30 @@ TEST_F(ServiceStoreTest, AnUnusableFolderKeepsTheDataInMemoryWithALogLine) {
     store.PutChannel("c", "n", "d");
     EXPECT_EQ(store.Scores("b").size(), 1u);
     EXPECT_EQ(store.Channels(), 1);
+}
+
+TEST_F(ServiceStoreTest, AKilledProcessKeepsEveryScoreItCommitted) {
+    // The last one lands after the journal has been emptied into the file at least once.
+    const int reportsBeforeKill[] = {1, 60, 1500};
+    int32_t stored = 0;
+    for (const int reports : reportsBeforeKill) {
+        SCOPED_TRACE(reports);
+        const int32_t reported = KillAfterReports(reports, [this](const CommitReport& report) {
+            ServiceStore store(dir);
+            const auto scores = store.Scores("b");
+            for (int32_t score = scores.empty() ? 1 : int32_t(scores[0].score) + 1;; ++score) {
+                store.KeepBest("b", "You", score);
+                report(score);
+            }
+        });
+        ASSERT_GT(reported, stored) << "the child quit before it was killed";
+
+        const ServiceStore store(dir);
+        const auto scores = store.Scores("b");
+        ASSERT_EQ(scores.size(), 1u);
+        EXPECT_GE(scores[0].score, reported);
+        EXPECT_LE(scores[0].score, reported + 1) << "only the unreported last score may be extra";
+        EXPECT_TRUE(log.empty());
+        stored = int32_t(scores[0].score);
+    }
 }

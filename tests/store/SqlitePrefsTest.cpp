@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 #include "store/FaultVfs.h"
+#include "store/KilledWriter.h"
+#include "store/StoreFolderTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -120,19 +122,8 @@ void EditPage(const fs::path& file, const char* tree,
     WriteBytes(file, bytes);
 }
 
-class SqlitePrefsTest : public testing::Test {
+class SqlitePrefsTest : public StoreFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hueroll-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        Log::SetSink([this](std::string_view line) { logLines.emplace_back(line); });
-    }
-    void TearDown() override {
-        Log::SetSink(nullptr);
-        fs::remove_all(dir);
-    }
-
     fs::path File() const { return dir / "prefs.sqlite3"; }
     std::vector<fs::path> MovedAside() const {
         std::vector<fs::path> moved;
@@ -145,9 +136,6 @@ protected:
         }
         return moved;
     }
-
-    fs::path dir;
-    std::vector<std::string> logLines;
 };
 
 TEST_F(SqlitePrefsTest, EveryCommitPointPersistsBeforeTheStoreCloses) {
@@ -438,62 +426,25 @@ TEST_F(SqlitePrefsTest, AJournalThatFillsTheDiskIsEmptiedAndTheCommitGoesThrough
     ASSERT_TRUE(logLines.empty()) << logLines.size() << " lines, the first: " << logLines[0];
 }
 
-bool ReadInt(int fd, int32_t& value) {
-    char* out = reinterpret_cast<char*>(&value);
-    size_t got = 0;
-    while (got < sizeof value) {
-        const ssize_t n = read(fd, out + got, sizeof value - got);
-        if (n <= 0) {
-            return false;
-        }
-        got += size_t(n);
-    }
-    return true;
-}
-
-// The child side: frames forever, reporting each frame number once it is committed.
-[[noreturn]] void WriteFramesUntilKilled(const fs::path& dir, int report) {
-    SqlitePrefs prefs(dir);
-    if (!prefs.Persistent()) {
-        _exit(1);
-    }
-    for (int32_t frame = prefs.GetInt("frame") + 1;; ++frame) {
-        prefs.SetInt("frame", frame);
-        prefs.SetInt("coins", frame);
-        prefs.EndFrame();
-        if (write(report, &frame, sizeof frame) != sizeof frame) {
-            _exit(1);
-        }
-    }
-}
-
 TEST_F(SqlitePrefsTest, KilledProcessKeepsEveryCommittedFrame) {
     // Reports read before the kill: each lands at another point of the commit cycle.
     const int reportsBeforeKill[] = {1, 37, 250, 613};
     int32_t stored = 0;
     for (const int reports : reportsBeforeKill) {
         SCOPED_TRACE(reports);
-        int fds[2] = {-1, -1};
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            WriteFramesUntilKilled(dir, fds[1]);
-        }
-        close(fds[1]);
-        int32_t reported = -1;
-        for (int n = 0; n < reports && ReadInt(fds[0], reported); ++n) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        // Frames reported between the last read and the kill count too.
-        while (ReadInt(fds[0], reported)) {
-        }
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child quit early";
-        ASSERT_GT(reported, stored);
+        const int32_t reported = KillAfterReports(reports, [this](const CommitReport& report) {
+            SqlitePrefs prefs(dir);
+            if (!prefs.Persistent()) {
+                return;
+            }
+            for (int32_t frame = prefs.GetInt("frame") + 1;; ++frame) {
+                prefs.SetInt("frame", frame);
+                prefs.SetInt("coins", frame);
+                prefs.EndFrame();
+                report(frame);
+            }
+        });
+        ASSERT_GT(reported, stored) << "the child quit before it was killed";
 
         SqlitePrefs prefs(dir);
         EXPECT_TRUE(prefs.Persistent());

@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 Outcome RunGame(const std::string& args) {
+    return RunProgram(HUEROLL_BINARY, args);
+}
+
+Outcome RunProgram(const std::string& program, const std::string& args) {
     Outcome result;
-    const std::string command = std::string(HUEROLL_BINARY) + " " + args + " 2>&1";
+    const std::string command = program + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
     size_t n = 0;

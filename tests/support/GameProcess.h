@@ -13,6 +13,8 @@ struct Outcome {
 
 // Runs the game with `args` (standard error joins standard output).
 Outcome RunGame(const std::string& args);
+// Runs `program` (a shell word: a path, or environment settings before one) with `args`.
+Outcome RunProgram(const std::string& program, const std::string& args);
 // The "key: value" lines of --stats.
 std::map<std::string, std::string> Stats(const std::string& out);
 // The key=value lines of --dump-prefs.
