@@ -12,8 +12,10 @@ std::filesystem::path WindowModule::Path() {
 
 std::unique_ptr<WindowFrontend> WindowModule::Load(std::string& error) {
     const std::string path = Path().string();
-    // Never closed: the front end's destructors run from it.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Never closed: the front end's destructors run from it. Bound as if linked: lazily, as the
+    // binary's own libraries are, and global, so that a preloaded library that wraps SDL or GL
+    // calls (bench/FrameProbe.cpp) finds the real ones after it.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     if (!module) {
         error = dlerror();
         return nullptr;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -48,4 +50,20 @@ TEST_F(WindowModuleTest, WithoutItsModuleTheBinaryPlaysHeadlessAndSaysWhyNoWindo
     const std::string expected = "hueroll: cannot open a window without its module (" +
                                  (dir / "bin" / WindowModule::kFileName).string() + ": ";
     EXPECT_EQ(windowed.out.rfind(expected, 0), 0u) << windowed.out;
+}
+
+TEST_F(WindowModuleTest, APreloadedLibrarySeesTheWindowsCalls) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs a display (the test command runs it under Xvfb)";
+    }
+    const fs::path count = dir / "swaps";
+    // The sanitizer's runtime would otherwise insist on coming first.
+    const std::string preload = "HUEROLL_SWAPS_OUT=" + count.string() +
+                                " LD_PRELOAD=" HUEROLL_SWAP_COUNTER
+                                " ASAN_OPTIONS=verify_asan_link_order=0 " HUEROLL_BINARY;
+    const Outcome out = RunProgram(preload, "--frames 30 --data-dir " + (dir / "data").string());
+    ASSERT_EQ(out.code, 0) << out.out;
+    int swaps = 0;
+    std::ifstream(count) >> swaps;
+    EXPECT_EQ(swaps, 30);
 }
