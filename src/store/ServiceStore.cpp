@@ -73,7 +73,7 @@ bool ServiceStore::OpenFile(const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path(), error);
     if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 250);
-        if (UseWalJournal(db) == SQLITE_OK && Exec(kSchema)) {
+        if (UseWalJournal(db, kSchema) == SQLITE_OK) {
             return true;
         }
     }

@@ -273,13 +273,10 @@ SqlitePrefs::OpenResult SqlitePrefs::CheckIntegrity() {
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::Setup() {
-    if (const int code = UseWalJournal(db); code != SQLITE_OK) {
-        return Classify(code, "journal");
-    }
-    const char* const sql =
+    const char* const schema =
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-    if (const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) {
-        return Classify(code, sql);
+    if (const int code = UseWalJournal(db, schema); code != SQLITE_OK) {
+        return Classify(code, "journal and schema");
     }
     return OpenResult::Ok;
 }

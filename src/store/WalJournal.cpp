@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <span>
+
 namespace {
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -16,10 +18,13 @@ bool IsEmpty(sqlite3* db) {
 }
 } // namespace
 
-int UseWalJournal(sqlite3* db) {
-    const char* const sync = IsEmpty(db) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL";
-    const char* const steps[] = {sync, "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"};
-    for (const char* sql : steps) {
+int UseWalJournal(sqlite3* db, const char* schema) {
+    const char* const newFile[] = {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=MEMORY",
+                                   "PRAGMA journal_mode=WAL", schema, "PRAGMA synchronous=NORMAL"};
+    const char* const oldFile[] = {"PRAGMA synchronous=NORMAL", "PRAGMA journal_mode=WAL", schema};
+    const bool empty = IsEmpty(db);
+    for (const char* sql :
+         empty ? std::span<const char* const>(newFile) : std::span<const char* const>(oldFile)) {
         if (const int code = Exec(db, sql); code != SQLITE_OK) {
             return code;
         }
