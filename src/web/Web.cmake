@@ -34,7 +34,8 @@ hueroll_web_library(hueroll_web_store
 file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)
 hueroll_web_library(hueroll_web_session SOURCES ${session_sources} headless/RecordingAudio.cpp
-                    app/SettingsFile.cpp app/CommandLine.cpp
+                    app/SettingsFile.cpp app/SettingsParser.cpp app/CommandLine.cpp
+                    app/ArgumentWalker.cpp app/OptionRule.cpp
                     DEPS hueroll_game hueroll_web_store)
 # The desktop backends the page shares; the window driver (which paces by sleeping), its
 # screenshots, the desktop's notifier and the front end that bundles them stay out.
