@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that breaks the one-way folder rules: the game folders reach the engine
 # only through platform/, the engine stands on the standard library and GLM, and only desktop/,
-# store/, app/ and web/ touch SDL, GL or SQLite. Fails too on a file with several classes.
+# store/, app/ and web/ touch SDL, GL or SQLite. Fails too on a file pair with several classes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,11 +47,18 @@ while IFS=: read -r file line text; do
         status=1
     fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' src --include='*.h' --include='*.cpp')
-# One class a file: the value structs a class takes may stay with it.
+# One class a file pair (X.h with X.cpp): the value structs a class takes may stay with it.
+class_lines() { grep -hE '^(template <[^>]*> *)?class [^;]*$' "$@" || true; }
 while IFS= read -r file; do
-    classes=$(grep -cE '^(template <[^>]*> *)?class [^;]*$' "$file" || true)
+    pair=("$file")
+    if [[ $file == *.h && -f ${file%.h}.cpp ]]; then
+        pair+=("${file%.h}.cpp")
+    elif [[ $file == *.cpp && -f ${file%.cpp}.h ]]; then
+        continue
+    fi
+    classes=$(class_lines "${pair[@]}" | wc -l)
     if ((classes > 1)); then
-        echo "$file: $classes classes; one class a file (the value structs it takes may stay)"
+        echo "${pair[*]}: $classes classes; one class a file pair (the value structs it takes may stay)"
         status=1
     fi
 done < <(find src -name '*.h' -o -name '*.cpp' | sort)

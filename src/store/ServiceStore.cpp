@@ -1,6 +1,7 @@
 #include "store/ServiceStore.h"
 
 #include "platform/Log.h"
+#include "store/Statement.h"
 #include "store/WalJournal.h"
 
 #include <sqlite3.h>
@@ -21,35 +22,6 @@ constexpr const char* kSchema =
     "channel TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, "
     "fire_time INTEGER NOT NULL);"
     "COMMIT;";
-
-// A prepared statement that finalises itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int index, int64_t value) {
-        sqlite3_bind_int64(stmt, index, value);
-        return *this;
-    }
-    bool Row() { return stmt && sqlite3_step(stmt) == SQLITE_ROW; }
-    bool Run() { return stmt && sqlite3_step(stmt) == SQLITE_DONE; }
-    std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : "";
-    }
-    int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
-    int Type(int column) const { return sqlite3_column_type(stmt, column); }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-};
 } // namespace
 
 ServiceStore::ServiceStore(const std::filesystem::path& dataDir) {

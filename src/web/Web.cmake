@@ -29,7 +29,7 @@ function(hueroll_web_library name)
 endfunction()
 
 hueroll_web_library(hueroll_web_store
-                    SOURCES store/WebPrefs.cpp store/ServiceStore.cpp store/WalJournal.cpp
+                    SOURCES store/WebPrefs.cpp store/ServiceStore.cpp store/Statement.cpp store/WalJournal.cpp
                     DEPS hueroll_engine)
 file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)

@@ -1,0 +1,42 @@
+#include "store/Statement.h"
+
+#include <sqlite3.h>
+
+Statement::Statement(sqlite3* db, const char* sql) {
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt);
+}
+
+Statement& Statement::Bind(int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    sqlite3_bind_int64(stmt, index, value);
+    return *this;
+}
+
+bool Statement::Row() {
+    return stmt && sqlite3_step(stmt) == SQLITE_ROW;
+}
+
+bool Statement::Run() {
+    return stmt && sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : "";
+}
+
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt, column);
+}
+
+int Statement::Type(int column) const {
+    return sqlite3_column_type(stmt, column);
+}
