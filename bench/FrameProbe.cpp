@@ -1,7 +1,8 @@
 // Preloaded into the game (LD_PRELOAD) to measure any build of it the same way, from outside:
 // each frame from its first event poll to the end of its swap, the draw calls between swaps,
 // the time from process start to the end of the first swap, and the peak resident memory.
-// Writes "key: value" lines at exit to the file HUEROLL_PROBE_OUT names (standard error if unset).
+// Writes "key: value" lines at exit to the file HUEROLL_PROBE_OUT names (standard error if unset),
+// and every frame's microseconds to the file HUEROLL_PROBE_FRAMES names, if set.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
@@ -27,10 +28,13 @@ struct Probe {
     int draws = 0;
     std::vector<double> frameMicros;
     std::vector<int> frameDraws;
+    // Time inside the swap alone, a part of each frame's.
+    std::vector<double> swapMicros;
 
     Probe() {
         frameMicros.reserve(1 << 20);
         frameDraws.reserve(1 << 20);
+        swapMicros.reserve(1 << 20);
     }
     ~Probe();
 };
@@ -78,6 +82,8 @@ Probe::~Probe() {
     std::fprintf(out, "first_frame_ms: %.1f\n", firstFrameMs);
     std::fprintf(out, "frame_us_p50: %.0f\n", Percentile(frameMicros, 0.50));
     std::fprintf(out, "frame_us_p99: %.0f\n", Percentile(frameMicros, 0.99));
+    std::fprintf(out, "swap_us_p50: %.0f\n", Percentile(swapMicros, 0.50));
+    std::fprintf(out, "swap_us_p99: %.0f\n", Percentile(swapMicros, 0.99));
     std::fprintf(out, "frames_over_16.7ms_pct: %.2f\n",
                  frameMicros.empty() ? 0.0 : 100.0 * double(over) / double(frameMicros.size()));
     std::fprintf(out, "draw_calls_p50: %.0f\n", Percentile(draws, 0.50));
@@ -85,6 +91,15 @@ Probe::~Probe() {
     std::fprintf(out, "peak_rss_mb: %.1f\n", double(PeakKilobytes()) / 1024.0);
     if (out != stderr) {
         std::fclose(out);
+    }
+    // Every frame's time, one a line, for finding where the slow ones fall.
+    if (const char* path = std::getenv("HUEROLL_PROBE_FRAMES")) {
+        if (FILE* frames = std::fopen(path, "w")) {
+            for (const double us : frameMicros) {
+                std::fprintf(frames, "%.0f\n", us);
+            }
+            std::fclose(frames);
+        }
     }
 }
 } // namespace
@@ -101,8 +116,10 @@ int SDL_PollEvent(SDL_Event* event) {
 
 void SDL_GL_SwapWindow(SDL_Window* window) {
     static auto next = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
+    const auto before = Clock::now();
     next(window);
     const auto now = Clock::now();
+    probe.swapMicros.push_back(std::chrono::duration<double, std::micro>(now - before).count());
     if (probe.firstFrameMs < 0.0) {
         probe.firstFrameMs = std::chrono::duration<double, std::milli>(now - probe.start).count();
     }

@@ -200,10 +200,10 @@ void EventPump::KeyDown(const SDL_KeyboardEvent& key, InputState& input) {
 
 void EventPump::FocusFieldAt(Vec2 position) {
     InputField* hit = nullptr;
-    for (const auto& object : EngineCore::Get().AllObjects()) {
-        InputField* field = object->Get<InputField>();
-        const RectTransform* rect = object->Get<RectTransform>();
-        if (field != nullptr && rect != nullptr && object->ActiveInHierarchy() &&
+    for (InputField* field : EngineCore::Get().InputFields()) {
+        const SceneObject& object = field->Owner();
+        const RectTransform* rect = object.Get<RectTransform>();
+        if (object.Get<InputField>() == field && rect != nullptr && object.ActiveInHierarchy() &&
             rect->Layout(drawableSize).Contains(position)) {
             hit = field;
         }

@@ -126,15 +126,16 @@ GlRenderer::Kind GlRenderer::KindOf(const Material& material) {
 void GlRenderer::Collect(const glm::mat4& view) {
     items.clear();
     uint32_t order = 0;
-    for (const auto& object : EngineCore::Get().AllObjects()) {
-        const MeshRenderer* renderer = object->Get<MeshRenderer>();
-        if (renderer == nullptr || !renderer->enabled) {
+    for (const MeshRenderer* renderer : EngineCore::Get().MeshRenderers()) {
+        const SceneObject& object = renderer->Owner();
+        // An object draws with its first renderer only.
+        if (!renderer->enabled || object.Get<MeshRenderer>() != renderer) {
             continue;
         }
-        const MeshFilter* filter = object->Get<MeshFilter>();
+        const MeshFilter* filter = object.Get<MeshFilter>();
         const Material* material = renderer->DrawMaterial();
         if (filter == nullptr || !filter->mesh || material == nullptr ||
-            !object->ActiveInHierarchy()) {
+            !object.ActiveInHierarchy()) {
             continue;
         }
         const MeshCache::Geometry& geometry = meshes.Get(filter->mesh);
@@ -144,7 +145,7 @@ void GlRenderer::Collect(const glm::mat4& view) {
         DrawItem item;
         item.material = material;
         item.geometry = &geometry;
-        item.model = object->GetTransform().LocalToWorld();
+        item.model = object.GetTransform().LocalToWorld();
         item.kind = KindOf(*material);
         item.queue = renderer->queue;
         item.transparent = item.kind == Kind::Glass || (item.kind != Kind::VertexColor &&

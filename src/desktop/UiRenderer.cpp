@@ -113,10 +113,10 @@ void UiRenderer::Build() {
 
 void UiRenderer::CollectCanvases() {
     canvases.clear();
-    for (const auto& object : EngineCore::Get().AllObjects()) {
-        const Canvas* canvas = object->Get<Canvas>();
+    for (const Canvas* canvas : EngineCore::Get().Canvases()) {
+        const SceneObject& object = canvas->Owner();
         // A canvas inside another is a root of its own, drawn in its own sort order.
-        if (canvas != nullptr && object->ActiveInHierarchy()) {
+        if (object.Get<Canvas>() == canvas && object.ActiveInHierarchy()) {
             canvases.push_back(canvas);
         }
     }

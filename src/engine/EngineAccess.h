@@ -27,5 +27,5 @@ struct EngineAccess {
     static const Behaviour* AsBehaviour(const Component* c) {
         return (c->kinds & Component::kBehaviour) ? static_cast<const Behaviour*>(c) : nullptr;
     }
-    static bool IsCollider(const Component* c) { return (c->kinds & Component::kBoxCollider) != 0; }
+    static bool IsKind(const Component* c, Component::Kind kind) { return (c->kinds & kind) != 0; }
 };

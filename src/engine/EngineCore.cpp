@@ -60,6 +60,18 @@ void EngineCore::Reset() {
     Instance().reset();
 }
 
+const std::vector<MeshRenderer*>& EngineCore::MeshRenderers() const {
+    return impl->meshRenderers;
+}
+
+const std::vector<Canvas*>& EngineCore::Canvases() const {
+    return impl->canvases;
+}
+
+const std::vector<InputField*>& EngineCore::InputFields() const {
+    return impl->inputFields;
+}
+
 int64_t EngineCore::RoutinesStarted() const {
     return impl->routinesStarted;
 }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class Canvas;
+class InputField;
+class MeshRenderer;
 struct RoutineState;
 
 // Input as the driver writes it for one frame.
@@ -41,6 +44,11 @@ public:
 
     InputState& Input() { return input; }
     const std::vector<std::unique_ptr<SceneObject>>& AllObjects() const { return objects; }
+    // Components of the kinds the drivers draw or focus, in their objects' creation order (an
+    // object's own in the order added); disabled and inactive ones included.
+    const std::vector<MeshRenderer*>& MeshRenderers() const;
+    const std::vector<Canvas*>& Canvases() const;
+    const std::vector<InputField*>& InputFields() const;
     int LiveRoutines() const;
     // Routines started since start-up (each start allocates its coroutine frame).
     int64_t RoutinesStarted() const;

@@ -85,6 +85,11 @@ struct EngineCore::Impl {
 
     // Components by kind, kept as they are added and destroyed.
     std::vector<BoxCollider*> colliders;
+    // In their objects' creation order (an object's own in the order added), as the renderer
+    // and the input driver walk them.
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<Canvas*> canvases;
+    std::vector<InputField*> inputFields;
     std::vector<UiAnimation*> playingAnimations;
     // Objects whose destruction was requested, and the trees they take with them.
     std::vector<SceneObject*> destroyQueue;
@@ -140,6 +145,8 @@ struct EngineCore::Impl {
     void DispatchUi();
     void DispatchColliders();
     SceneObject* PointerHit(const Camera& camera) const;
+    // Files a new component in the lists of its kinds.
+    void ListByKind(Component& component);
     void Forget();
     void AdvanceAnimations();
 };

@@ -181,7 +181,11 @@ void EngineCore::Impl::Forget() {
     std::erase_if(behaviours, [&](Behaviour* b) { return goneObject(&b->Owner()); });
     std::erase_if(pending, goneObject);
     std::erase_if(destroyQueue, goneObject);
-    std::erase_if(colliders, [&](BoxCollider* c) { return goneObject(&c->Owner()); });
+    auto goneComponent = [&](const Component* c) { return goneObject(&c->Owner()); };
+    std::erase_if(colliders, goneComponent);
+    std::erase_if(meshRenderers, goneComponent);
+    std::erase_if(canvases, goneComponent);
+    std::erase_if(inputFields, goneComponent);
     std::erase_if(playingAnimations, [&](UiAnimation* a) { return goneObject(&a->Owner()); });
 }
 

@@ -35,9 +35,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     // A type asked for before may have an answer now.
     lookups.clear();
     auto& impl = EngineCore::Get().Internals();
-    if (EngineAccess::IsCollider(raw)) {
-        impl.colliders.push_back(static_cast<BoxCollider*>(raw));
-    }
+    impl.ListByKind(*raw);
     Behaviour* behaviour = EngineAccess::AsBehaviour(raw);
     if (!behaviour) {
         return;
@@ -47,6 +45,33 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     impl.behavioursDirty = true;
     if (!building && ActiveInHierarchy()) {
         impl.CreateAndEnable(*behaviour);
+    }
+}
+
+namespace {
+// Components mostly come to the newest objects, so the place is nearly always the end.
+template <class T> void InCreationOrder(std::vector<T*>& list, Component& component) {
+    const int64_t sequence = EngineAccess::Sequence(component.Owner());
+    auto place = list.end();
+    while (place != list.begin() && EngineAccess::Sequence((*(place - 1))->Owner()) > sequence) {
+        --place;
+    }
+    list.insert(place, static_cast<T*>(&component));
+}
+} // namespace
+
+void EngineCore::Impl::ListByKind(Component& component) {
+    if (EngineAccess::IsKind(&component, Component::kBoxCollider)) {
+        colliders.push_back(static_cast<BoxCollider*>(&component));
+    }
+    if (EngineAccess::IsKind(&component, Component::kMeshRenderer)) {
+        InCreationOrder(meshRenderers, component);
+    }
+    if (EngineAccess::IsKind(&component, Component::kCanvas)) {
+        InCreationOrder(canvases, component);
+    }
+    if (EngineAccess::IsKind(&component, Component::kInputField)) {
+        InCreationOrder(inputFields, component);
     }
 }
 

@@ -18,7 +18,13 @@ public:
 
     // The kinds the engine keeps in lists, so that its per-frame passes need not ask every
     // component for its type.
-    enum Kind : uint8_t { kBehaviour = 1, kBoxCollider = 2 };
+    enum Kind : uint8_t {
+        kBehaviour = 1,
+        kBoxCollider = 2,
+        kMeshRenderer = 4,
+        kCanvas = 8,
+        kInputField = 16
+    };
 
 protected:
     Component() = default;

@@ -8,6 +8,7 @@
 // A text box; the end of an edit hands its text to the bound operations.
 class InputField : public Component {
 public:
+    InputField() : Component(kInputField) {}
     std::string text;
     std::string placeholder;
     TextEvent onEndEdit;

@@ -7,6 +7,7 @@
 // Draws the object's mesh with a material.
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() : Component(kMeshRenderer) {}
     bool enabled = true;
     std::shared_ptr<Material> sharedMaterial;
     // Draw order bucket: lower first; the backdrop's bucket and below draw without depth.

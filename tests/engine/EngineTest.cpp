@@ -480,6 +480,37 @@ TEST_F(EngineTest, ComponentLookUpsSeeComponentsAddedAfterThem) {
     EXPECT_EQ(o.Get<Graphic>(), &image);
 }
 
+TEST_F(EngineTest, DrawnComponentsAreListedInTheirObjectsCreationOrderUntilDestroyed) {
+    SceneObject& older = Objects::Create("older");
+    SceneObject& newer = Objects::Create("newer");
+    SceneObject& gone = Objects::Create("gone", &older.GetTransform());
+    // Added newest object first: the lists still follow the objects' creation.
+    MeshRenderer& newerRenderer = newer.Add<MeshRenderer>();
+    Canvas& newerCanvas = newer.Add<Canvas>();
+    InputField& newerField = newer.Add<InputField>();
+    MeshRenderer& goneRenderer = gone.Add<MeshRenderer>();
+    InputField& goneField = gone.Add<InputField>();
+    MeshRenderer& olderRenderer = older.Add<MeshRenderer>();
+    MeshRenderer& olderSecond = older.Add<MeshRenderer>();
+    Canvas& olderCanvas = older.Add<Canvas>();
+    older.Add<Image>();
+    const EngineCore& core = EngineCore::Get();
+    EXPECT_EQ(core.MeshRenderers(), (std::vector<MeshRenderer*>{&olderRenderer, &olderSecond,
+                                                                &newerRenderer, &goneRenderer}));
+    EXPECT_EQ(core.Canvases(), (std::vector<Canvas*>{&olderCanvas, &newerCanvas}));
+    EXPECT_EQ(core.InputFields(), (std::vector<InputField*>{&newerField, &goneField}));
+
+    Objects::Destroy(gone);
+    Frame();
+    EXPECT_EQ(core.MeshRenderers(),
+              (std::vector<MeshRenderer*>{&olderRenderer, &olderSecond, &newerRenderer}));
+    EXPECT_EQ(core.InputFields(), (std::vector<InputField*>{&newerField}));
+    Objects::Destroy(older);
+    Frame();
+    EXPECT_EQ(core.MeshRenderers(), (std::vector<MeshRenderer*>{&newerRenderer}));
+    EXPECT_EQ(core.Canvases(), (std::vector<Canvas*>{&newerCanvas}));
+}
+
 TEST_F(EngineTest, APointerRayIsCastWhenThePointerMovesOrPresses) {
     InputState& in = EngineCore::Get().Input();
     in.screenSize = {540.0f, 960.0f};

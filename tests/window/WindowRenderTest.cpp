@@ -96,6 +96,31 @@ TEST_F(WindowRender, NearerBoxHidesFartherOneWhateverTheDrawOrder) {
     }
 }
 
+// Coplanar faces: the later of two equal draws wins, and the draw order follows the objects'
+// creation, not the order their renderers came in; an object draws with its first renderer.
+TEST_F(WindowRender, CoplanarObjectsDrawInCreationOrderWhateverOrderTheirRenderersCameIn) {
+    for (const bool olderFirst : {true, false}) {
+        EngineCore::Reset();
+        MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+        SceneObject& older = Objects::Create("older");
+        SceneObject& newer = Objects::Create("newer");
+        auto dress = [](SceneObject& o, Color color) {
+            o.Add<MeshFilter>().mesh = Cube(true);
+            o.Add<MeshRenderer>().sharedMaterial = Colored(Shaders::Plain, color);
+        };
+        if (olderFirst) {
+            dress(older, {1, 0, 0, 1});
+            dress(newer, {0, 1, 0, 1});
+        } else {
+            dress(newer, {0, 1, 0, 1});
+            dress(older, {1, 0, 0, 1});
+        }
+        older.Add<MeshRenderer>().sharedMaterial = Colored(Shaders::Plain, {0, 0, 1, 1});
+        const FrameImage image = Render();
+        EXPECT_TRUE(Greenish(image.At(cx, cy))) << "older first " << olderFirst << image.At(cx, cy);
+    }
+}
+
 TEST_F(WindowRender, ArrowTurnedNinetyAboutYPointsForwardSeenFromAbove) {
     // Looking straight down: screen up is world +z, screen right world +x.
     MakeCamera({0.0f, 10.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
@@ -257,6 +282,21 @@ TEST_F(WindowRender, CanvasesDrawBySortOrderAndANestedOneOnceInItsOwn) {
     EXPECT_TRUE(Reddish(image.At(cx + 70, cy))) << image.At(cx + 70, cy);
     // Half-transparent green over red, blended once.
     EXPECT_TRUE(Near(image.At(cx, cy), {0.5f, 0.5f, 0.0f, 1.0f})) << image.At(cx, cy);
+}
+
+TEST_F(WindowRender, CanvasesOfOneSortOrderDrawInTheirObjectsCreationOrder) {
+    MakeCamera({0.0f, 0.0f, -10.0f}, Vec3(0.0f));
+    SceneObject& older = Objects::Create("older canvas");
+    SceneObject& newer = Objects::Create("newer canvas");
+    newer.Add<Canvas>();
+    older.Add<Canvas>();
+    MakeWidget(older, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}).Add<Image>().color = {1, 0, 0,
+                                                                                            1};
+    MakeWidget(newer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}).Add<Image>().color = {0, 0, 1,
+                                                                                            1};
+    const FrameImage image = Render();
+    EXPECT_TRUE(Blueish(image.At(cx, cy))) << image.At(cx, cy);
+    EXPECT_TRUE(Reddish(image.At(cx + 75, cy))) << image.At(cx + 75, cy);
 }
 
 TEST_F(WindowRender, ImageTurnsCounterClockwiseAboutItsPivot) {
