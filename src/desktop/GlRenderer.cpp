@@ -33,10 +33,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, bool adaptive
     if (!renderer->BuildPrograms(error)) {
         return nullptr;
     }
-    renderer->target = SceneTarget::Create(error);
-    if (!renderer->target) {
-        return nullptr;
-    }
+    renderer->target = SceneTarget::Create();
     renderer->ui = UiRenderer::Create(error);
     if (!renderer->ui) {
         return nullptr;
@@ -87,16 +84,17 @@ void GlRenderer::Render(Vec2 screen, const InputField* editing) {
     const int height = int(screen.y);
     scale.Fit(width, height);
     const float s = scale.Scale();
+    const bool direct = s == 1.0f && !scale.Smooth();
     const int sceneWidth = std::max(1, int(std::lround(float(width) * s)));
     const int sceneHeight = std::max(1, int(std::lround(float(height) * s)));
     Camera* camera = Camera::Main();
     const Color clear = camera ? camera->background : Color(0.9f, 0.9f, 0.95f, 1.0f);
     if (width > 0 && height > 0) {
-        target->Begin(state, sceneWidth, sceneHeight, clear);
+        target->Begin(state, direct, sceneWidth, sceneHeight, clear);
         if (camera != nullptr && camera->Owner().ActiveInHierarchy()) {
             DrawScene(*camera, screen);
         }
-        drawCalls += target->Compose(state, width, height);
+        drawCalls += target->Compose(state, scale.Smooth(), width, height);
     }
     drawCalls += ui->Render(state, screen, editing);
     state.BindVertexArray(0);
@@ -107,6 +105,11 @@ void GlRenderer::Render(Vec2 screen, const InputField* editing) {
 
 void GlRenderer::FrameShown(double frameMicros, double budgetMicros) {
     scale.FrameShown(frameMicros, budgetMicros);
+    // What the first frames did not need is built behind them, one program a frame, so that
+    // a later first use does not wait for it.
+    if (!prepared) {
+        prepared = !target->Prepare() && !ui->Prepare();
+    }
 }
 
 GlRenderer::Kind GlRenderer::KindOf(const Material& material) {

@@ -7,9 +7,9 @@
 //
 // The scene is drawn in a handful of calls: objects are sorted as before (queue, opaque before
 // transparent, far transparent first, then creation order) and every run of neighbours that
-// share a program and GL state becomes one draw of world-space vertices. It goes into an
-// offscreen picture at the draw scale, which the compose pass smooths (FXAA) onto the window;
-// the UI is drawn on top at the window's own resolution.
+// share a program and GL state becomes one draw of world-space vertices. How it reaches the
+// window (straight, smoothed or scaled up) follows the draw scale; the UI is drawn on top at
+// the window's own resolution.
 #include "desktop/DrawScale.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GlState.h"
@@ -46,6 +46,9 @@ public:
     // Draw calls of the last frame, scene, compose pass and UI together.
     int DrawCalls() const { return drawCalls; }
     float SceneScale() const { return scale.Scale(); }
+    bool SceneSmoothed() const { return scale.Smooth(); }
+    // Draws at one level of the draw scale from now on.
+    void PinLevel(int index) { scale.Pin(index); }
 
 private:
     enum class Kind { Plain, Ball, Glass, VertexColor };
@@ -104,4 +107,6 @@ private:
     std::vector<Batch> batches;
     int64_t frames = 0;
     int drawCalls = 0;
+    // Every program is built.
+    bool prepared = false;
 };

@@ -2,18 +2,10 @@
 
 #include "desktop/ShaderSources.h"
 
-std::unique_ptr<SceneTarget> SceneTarget::Create(std::string& error) {
+#include <cstdio>
+
+std::unique_ptr<SceneTarget> SceneTarget::Create() {
     std::unique_ptr<SceneTarget> target(new SceneTarget());
-    if (!target->smooth.Build(ShaderSources::composeVertex, ShaderSources::smoothFragment, error) ||
-        !target->copy.Build(ShaderSources::composeVertex, ShaderSources::copyFragment, error)) {
-        error = "compose shader: " + error;
-        return nullptr;
-    }
-    target->texelLoc = target->smooth.Uniform("uTexel");
-    for (const GlProgram* p : {&target->smooth, &target->copy}) {
-        glUseProgram(p->Id());
-        glUniform1i(p->Uniform("uScene"), 0);
-    }
     // The full-screen triangle comes from gl_VertexID; GLES still wants an array bound.
     glGenVertexArrays(1, &target->emptyArray);
     return target;
@@ -21,7 +13,6 @@ std::unique_ptr<SceneTarget> SceneTarget::Create(std::string& error) {
 
 SceneTarget::~SceneTarget() {
     Free(scene);
-    Free(smoothed);
     glDeleteVertexArrays(1, &emptyArray);
 }
 
@@ -32,7 +23,7 @@ void SceneTarget::Free(Surface& s) {
     s = Surface{};
 }
 
-void SceneTarget::Make(Surface& s, int w, int h, bool withDepth) {
+void SceneTarget::Make(Surface& s, int w, int h) {
     Free(s);
     glGenTextures(1, &s.color);
     glBindTexture(GL_TEXTURE_2D, s.color);
@@ -44,59 +35,84 @@ void SceneTarget::Make(Surface& s, int w, int h, bool withDepth) {
     glGenFramebuffers(1, &s.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
-    if (withDepth) {
-        glGenRenderbuffers(1, &s.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
-    }
+    glGenRenderbuffers(1, &s.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
 }
 
-void SceneTarget::Begin(GlState& state, int w, int h, Color clear) {
-    if (w != width || h != height) {
-        Make(scene, w, h, true);
-        Free(smoothed);
-        width = w;
-        height = h;
-        // Making them bound textures and framebuffers behind the state's back.
-        state.Reset();
+const SceneTarget::Pass* SceneTarget::Ready(bool smooth) {
+    Pass& pass = smooth ? smoothPass : copyPass;
+    if (!pass.built && !pass.failed) {
+        std::string error;
+        const char* fragment = smooth ? ShaderSources::smoothFragment : ShaderSources::copyFragment;
+        if (pass.program.Build(ShaderSources::composeVertex, fragment, error)) {
+            pass.built = true;
+            pass.texel = pass.program.Uniform("uTexel");
+            glUseProgram(pass.program.Id());
+            glUniform1i(pass.program.Uniform("uScene"), 0);
+        } else {
+            pass.failed = true;
+            std::fprintf(stderr, "hueroll: compose shader: %s\n", error.c_str());
+        }
     }
-    state.BindFramebuffer(scene.framebuffer);
+    return pass.built ? &pass : nullptr;
+}
+
+bool SceneTarget::Prepare() {
+    for (const bool smooth : {true, false}) {
+        const Pass& pass = smooth ? smoothPass : copyPass;
+        if (!pass.built && !pass.failed) {
+            // Built behind the state's back: the program it remembers is no longer current.
+            Ready(smooth);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneTarget::Begin(GlState& state, bool toWindow, int w, int h, Color clear) {
+    direct = toWindow;
+    if (direct) {
+        // The window is the picture: no offscreen copy is kept.
+        if (scene.framebuffer != 0) {
+            Free(scene);
+            width = 0;
+            height = 0;
+        }
+        state.BindFramebuffer(0);
+    } else {
+        if (w != width || h != height) {
+            Make(scene, w, h);
+            width = w;
+            height = h;
+            // Making them bound a texture and a framebuffer behind the state's back.
+            state.Reset();
+        }
+        state.BindFramebuffer(scene.framebuffer);
+    }
     state.Viewport(w, h);
     state.SetDepthWrite(true);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneTarget::Pass(GlState& state, const GlProgram& program, GLuint source) {
-    state.UseProgram(program.Id());
-    state.BindTexture(GL_TEXTURE0, source);
-    state.BindVertexArray(emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
-int SceneTarget::Compose(GlState& state, int w, int h) {
+int SceneTarget::Compose(GlState& state, bool smooth, int w, int h) {
+    if (direct) {
+        return 0;
+    }
+    const Pass* pass = Ready(smooth);
+    if (pass == nullptr) {
+        return 0;
+    }
     state.SetDepthTest(false);
     state.SetBlend(GlState::Blend::Off);
-    glUseProgram(smooth.Id());
-    glUniform2f(texelLoc, 1.0f / float(width), 1.0f / float(height));
-    if (w == width && h == height) {
-        state.BindFramebuffer(0);
-        state.Viewport(w, h);
-        Pass(state, smooth, scene.color);
-        return 1;
-    }
-    if (smoothed.framebuffer == 0) {
-        Make(smoothed, width, height, false);
-        state.Reset();
-        state.SetDepthTest(false);
-        state.SetBlend(GlState::Blend::Off);
-    }
-    state.BindFramebuffer(smoothed.framebuffer);
-    state.Viewport(width, height);
-    Pass(state, smooth, scene.color);
+    state.UseProgram(pass->program.Id());
+    glUniform2f(pass->texel, 1.0f / float(width), 1.0f / float(height));
     state.BindFramebuffer(0);
     state.Viewport(w, h);
-    Pass(state, copy, smoothed.color);
-    return 2;
+    state.BindTexture(GL_TEXTURE0, scene.color);
+    state.BindVertexArray(emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return 1;
 }

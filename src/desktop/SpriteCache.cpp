@@ -6,6 +6,8 @@
 
 namespace {
 constexpr int firstSize = 1024;
+// Rows of a new texture cleared by one upload: a small buffer instead of one the texture's size.
+constexpr int clearRows = 64;
 
 bool Valid(const SpriteImage* image) {
     return image != nullptr && image->width > 0 && image->height > 0 &&
@@ -97,9 +99,12 @@ void SpriteCache::Grow() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Transparent where nothing is placed.
-    staging.assign(size_t(size) * size_t(size) * 4, 0);
+    staging.assign(size_t(size) * size_t(clearRows) * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+    for (int y = 0; y < size; y += clearRows) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RGBA,
+                        GL_UNSIGNED_BYTE, staging.data());
+    }
     packer = ShelfPacker(size);
     for (Entry& e : entries) {
         const SpriteImage* image = Sprites::Find(e.name);

@@ -7,28 +7,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 // Share of the rectangle's smaller side that a mesh one unit across fills.
 constexpr float fit = 0.8f;
 } // namespace
 
-std::unique_ptr<UiMeshPainter> UiMeshPainter::Create(std::string& error) {
-    std::unique_ptr<UiMeshPainter> painter(new UiMeshPainter());
-    GlProgram& p = painter->program;
-    if (!p.Build(ShaderSources::sceneVertex, ShaderSources::ballFragment, error)) {
-        error = "ui mesh shader: " + error;
-        return nullptr;
+bool UiMeshPainter::Ready() {
+    if (!built && !failed) {
+        std::string error;
+        if (program.Build(ShaderSources::sceneVertex, ShaderSources::ballFragment, error)) {
+            built = true;
+            viewProjectionLoc = program.Uniform("uViewProjection");
+            viewDirLoc = program.Uniform("uViewDir");
+            fogLoc = program.Uniform("uFog");
+        } else {
+            failed = true;
+            std::fprintf(stderr, "hueroll: ui mesh shader: %s\n", error.c_str());
+        }
     }
-    painter->viewProjectionLoc = p.Uniform("uViewProjection");
-    painter->viewDirLoc = p.Uniform("uViewDir");
-    painter->fogLoc = p.Uniform("uFog");
-    return painter;
+    return built;
+}
+
+bool UiMeshPainter::Prepare() {
+    if (built || failed) {
+        return false;
+    }
+    Ready();
+    return true;
 }
 
 int UiMeshPainter::Draw(GlState& state, const MeshImage& image,
                         const RectTransform::ScreenRect& rect, Vec2 screen) {
-    if (!image.enabled || !image.mesh || image.color.a <= 0.0f) {
+    if (!image.enabled || !image.mesh || image.color.a <= 0.0f || !Ready()) {
         return 0;
     }
     const MeshCache::Geometry& geometry = meshes.Get(image.mesh);

@@ -12,18 +12,25 @@
 
 class UiMeshPainter {
 public:
-    // Needs the GL context current; nullptr with the shader log in `error`.
-    static std::unique_ptr<UiMeshPainter> Create(std::string& error);
+    // Needs the GL context current for its whole life. The program is built on first use (most
+    // screens show no mesh image) or ahead of it by `Prepare`.
+    UiMeshPainter() = default;
     UiMeshPainter(const UiMeshPainter&) = delete;
     UiMeshPainter& operator=(const UiMeshPainter&) = delete;
 
     // Leaves depth testing on and blending off, through `state`. Returns the draw calls made.
     int Draw(GlState& state, const MeshImage& image, const RectTransform::ScreenRect& rect,
              Vec2 screen);
+    // Builds the program if it is not yet; false when there was nothing to do.
+    bool Prepare();
 
 private:
-    UiMeshPainter() = default;
+    // The program built, or false after one line on standard error.
+    bool Ready();
+
     GlProgram program;
+    bool built = false;
+    bool failed = false;
     GLint viewProjectionLoc = -1;
     GLint viewDirLoc = -1;
     GLint fogLoc = -1;

@@ -40,10 +40,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     attribute(4, 4, offsetof(Vertex, color));
     attribute(5, 1, offsetof(Vertex, kind));
     glBindVertexArray(0);
-    ui->meshPainter = UiMeshPainter::Create(error);
-    if (!ui->meshPainter) {
-        return nullptr;
-    }
+    ui->meshPainter = std::make_unique<UiMeshPainter>();
     return ui;
 }
 
@@ -80,6 +77,10 @@ int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingFie
         calls += meshPainter->Draw(state, *m.image, m.rect, screen);
     }
     return calls + DrawQuads(state, drawn, vertices.size());
+}
+
+bool UiRenderer::Prepare() {
+    return meshPainter->Prepare();
 }
 
 void UiRenderer::BeginQuads(GlState& state) {

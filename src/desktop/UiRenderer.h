@@ -26,6 +26,8 @@ public:
     // `screen`: drawable pixels; `editing`: the input field taking keys, if any (gets a caret).
     // Returns the number of draw calls made.
     int Render(GlState& state, Vec2 screen, const InputField* editing);
+    // Builds a program the UI has not needed yet; false once there is none left.
+    bool Prepare();
 
 private:
     UiRenderer() = default;

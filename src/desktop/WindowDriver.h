@@ -51,6 +51,7 @@ public:
     Vec2 DrawableSize() const;
     SDL_Window* Window() const { return window; }
     const GlRenderer& Renderer() const { return *renderer; }
+    GlRenderer& Renderer() { return *renderer; }
 
 private:
     WindowDriver() = default;

@@ -485,6 +485,36 @@ TEST_F(WindowRender, MeshImageDrawsItsShapeLitInsideTheRectangle) {
     EXPECT_TRUE(Greenish(tilted.At(cx + 45, cy + 10))) << tilted.At(cx + 45, cy + 10);
 }
 
+// Straight onto the window, smoothed, or drawn smaller and scaled up: the same scene, and the
+// UI over it as sharp as ever.
+TEST_F(WindowRender, EveryWayOfDrawingTheSceneShowsItUnderAFullResolutionUi) {
+    struct Restore {
+        ~Restore() { driver->Renderer().PinLevel(0); }
+    } restore;
+    for (int level = 0; level < DrawScale::levelCount; ++level) {
+        EngineCore::Reset();
+        SceneObject& canvas = MakeCanvas();
+        MakeBox("red", {0.0f, 0.0f, 0.0f}, Vec3(2.0f), Colored(Shaders::Plain, {1, 0, 0, 1}));
+        // 20 canvas units: a 10-pixel square whose left edge is at x = 100.
+        MakeWidget(canvas, {0.0f, 0.5f}, {0.0f, 0.5f}, {200, 0}, {20, 20}).Add<Image>().color = {
+            0, 0, 1, 1};
+        driver->Renderer().PinLevel(level);
+        const FrameImage image = Render();
+        const DrawScale::Level way = DrawScale::levels[level];
+        SCOPED_TRACE(testing::Message() << "scale " << way.scale << " smooth " << way.smooth);
+        EXPECT_TRUE(Reddish(image.At(cx, cy))) << image.At(cx, cy);
+        EXPECT_TRUE(Reddish(image.At(cx + Px(0.8f), cy - Px(0.8f))));
+        EXPECT_TRUE(White(image.At(cx + Px(1.3f), cy))) << image.At(cx + Px(1.3f), cy);
+        EXPECT_TRUE(Near(image.At(100, cy), {0, 0, 1, 1})) << image.At(100, cy);
+        EXPECT_TRUE(Near(image.At(109, cy), {0, 0, 1, 1})) << image.At(109, cy);
+        EXPECT_TRUE(White(image.At(99, cy))) << image.At(99, cy);
+        EXPECT_TRUE(White(image.At(110, cy))) << image.At(110, cy);
+        // The box, the pass onto the window unless the scene is drawn there, and the UI.
+        const bool direct = way.scale == 1.0f && !way.smooth;
+        EXPECT_EQ(driver->Renderer().DrawCalls(), direct ? 2 : 3);
+    }
+}
+
 TEST_F(WindowRender, NeighboursSharingAProgramAndStateDrawInOneCall) {
     SceneObject& canvas = MakeCanvas();
     // Two plain materials of their own colours, one batch: the colour travels with the vertices.
