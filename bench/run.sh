@@ -9,8 +9,8 @@
 #
 # Every windowed figure is taken from outside by bench/FrameProbe.cpp, preloaded into the game,
 # so both builds are measured the same way: a frame runs from its first event poll to the end
-# of its swap; draw calls are counted between swaps; the first frame is timed from process
-# start to the end of its swap. Windowed runs are under Xvfb with Mesa's software GL.
+# of its swap (the time inside the swap is reported too); draw calls are counted between
+# swaps; the first frame is timed from process start to the end of its swap. Windowed runs are under Xvfb with Mesa's software GL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -154,7 +154,8 @@ out=bench/results.txt
     side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 draw_calls_max
         cpu_ms_per_frame" w1080
     echo "# window 540x960 under Xvfb, autoplay, 1800 frames"
-    side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 cpu_ms_per_frame" w540
+    side "frame_us_p50 frame_us_p99 swap_us_p50 swap_us_p99 frames_over_16.7ms_pct draw_calls_p50
+        cpu_ms_per_frame" w540
     echo "# window 1080x1920, a minute of autoplay (3600 frames)"
     side "peak_rss_mb" m1080
     echo "# start-up: process start to the first frame shown (window 540x960), median of 5"
