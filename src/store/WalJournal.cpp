@@ -1,5 +1,7 @@
 #include "store/WalJournal.h"
 
+#include "store/Statement.h"
+
 #include <sqlite3.h>
 
 #include <span>
@@ -10,11 +12,8 @@ int Exec(sqlite3* db, const char* sql) {
 }
 
 bool IsEmpty(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr);
-    const bool empty = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int64(stmt, 0) == 0;
-    sqlite3_finalize(stmt);
-    return empty;
+    Statement pages(db, "PRAGMA page_count");
+    return pages.Row() && pages.Int(0) == 0;
 }
 } // namespace
 
