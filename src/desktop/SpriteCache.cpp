@@ -14,10 +14,13 @@ bool Valid(const SpriteImage* image) {
            image->rgba.size() >= size_t(image->width) * size_t(image->height) * 4;
 }
 
-// Premultiplied copy with the edge pixels repeated `pad` deep on every side.
-void Padded(const SpriteImage& image, int pad, std::vector<uint8_t>& out) {
-    const int w = image.width + 2 * pad;
-    const int h = image.height + 2 * pad;
+int RoundUp(int n, int unit) {
+    return (n + unit - 1) / unit * unit;
+}
+
+// Premultiplied copy on a w x h block, the picture `pad` in from the top left and its edge
+// pixels repeated to the block's edges.
+void Padded(const SpriteImage& image, int pad, int w, int h, std::vector<uint8_t>& out) {
     out.resize(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) {
         const int sy = std::clamp(y - pad, 0, image.height - 1);
@@ -30,6 +33,24 @@ void Padded(const SpriteImage& image, int pad, std::vector<uint8_t>& out) {
             dst[1] = uint8_t((src[1] * a + 127) / 255);
             dst[2] = uint8_t((src[2] * a + 127) / 255);
             dst[3] = uint8_t(a);
+        }
+    }
+}
+
+// The next mip level of a w x h premultiplied picture (both even): each texel the rounded mean
+// of the four under it.
+void HalfSize(const std::vector<uint8_t>& in, int w, int h, std::vector<uint8_t>& out) {
+    const int hw = w / 2;
+    const int hh = h / 2;
+    out.resize(size_t(hw) * size_t(hh) * 4);
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < hh; ++y) {
+        const uint8_t* top = &in[size_t(2 * y) * row];
+        const uint8_t* bottom = top + row;
+        uint8_t* dst = &out[size_t(y) * size_t(hw) * 4];
+        for (int x = 0; x < hw * 4; ++x) {
+            const size_t i = size_t(x / 4) * 8 + size_t(x % 4);
+            dst[x] = uint8_t((top[i] + top[i + 4] + bottom[i] + bottom[i + 4] + 2) / 4);
         }
     }
 }
@@ -69,21 +90,34 @@ bool SpriteCache::Place(const SpriteImage& image, Region& out) {
     if (texture == 0) {
         return false;
     }
-    const auto spot = packer.Place(image.width + 2 * padding, image.height + 2 * padding);
+    const int w = RoundUp(image.width + 2 * padding, blockUnit);
+    const int h = RoundUp(image.height + 2 * padding, blockUnit);
+    const auto spot = packer.Place(w, h);
     if (!spot) {
         return false;
     }
-    Padded(image, padding, staging);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, image.width + 2 * padding,
-                    image.height + 2 * padding, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+    Padded(image, padding, w, h, staging);
+    UploadLevels(spot->x, spot->y, w, h);
     const float size = float(packer.Size());
     out = {float(spot->x + padding) / size, float(spot->y + padding) / size,
            float(spot->x + padding + image.width) / size,
            float(spot->y + padding + image.height) / size};
-    mipsStale = true;
     return true;
+}
+
+// Every level of the block in `staging`, the picture at level 0 of (x, y).
+void SpriteCache::UploadLevels(int x, int y, int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, width >> level,
+                        height >> level, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+        if (level == maxLevel) {
+            return;
+        }
+        HalfSize(staging, width >> level, height >> level, smaller);
+        staging.swap(smaller);
+    }
 }
 
 // A texture twice the size (the first one at the start), and every known sprite placed in it.
@@ -98,12 +132,15 @@ void SpriteCache::Grow() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Transparent where nothing is placed.
+    // Transparent where nothing is placed, on every level.
     staging.assign(size_t(size) * size_t(clearRows) * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < size; y += clearRows) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RGBA,
-                        GL_UNSIGNED_BYTE, staging.data());
+    for (int level = 0; level <= maxLevel; ++level) {
+        const int side = size >> level;
+        for (int y = 0; y < side; y += clearRows) {
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, side, std::min(clearRows, side - y),
+                            GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+        }
     }
     packer = ShelfPacker(size);
     for (Entry& e : entries) {
@@ -114,13 +151,4 @@ void SpriteCache::Grow() {
             e.pixels = nullptr;
         }
     }
-}
-
-GLuint SpriteCache::Texture() {
-    if (mipsStale) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        mipsStale = false;
-    }
-    return texture;
 }

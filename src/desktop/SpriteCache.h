@@ -1,7 +1,9 @@
 #pragma once
 // The registered sprites in one mipmapped texture (premultiplied), each placed on first use.
 // Every sprite is surrounded by a copy of its own edge pixels, so its smaller mip levels look
-// as they would in a texture of its own with clamped edges.
+// as they would in a texture of its own with clamped edges. Each sprite's block is aligned to
+// its smallest level and its levels are made here: the driver's mipmap generation renders the
+// whole texture, and a software driver spends a tenth of a second on it at start-up.
 #include "desktop/ShelfPacker.h"
 
 #include <GLES3/gl3.h>
@@ -30,12 +32,13 @@ public:
 
     // The named sprite's region; null when no sprite has the name. Places it when new.
     const Region* Find(std::string_view name);
-    // The atlas texture; mip levels for sprites placed since the last call are made first.
-    GLuint Texture();
+    GLuint Texture() const { return texture; }
 
     // Edge copies around each sprite: enough for this many mip levels.
     static constexpr int padding = 16;
     static constexpr int maxLevel = 4;
+    // Blocks are whole multiples of this, so every level of a block starts on a whole texel.
+    static constexpr int blockUnit = 1 << maxLevel;
 
 private:
     struct Entry {
@@ -45,11 +48,12 @@ private:
         Region region;
     };
     bool Place(const SpriteImage& image, Region& out);
+    void UploadLevels(int x, int y, int width, int height);
     void Grow();
 
     std::vector<Entry> entries;
     std::vector<uint8_t> staging;
+    std::vector<uint8_t> smaller;
     ShelfPacker packer{0};
     GLuint texture = 0;
-    bool mipsStale = false;
 };
