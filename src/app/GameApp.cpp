@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 GameApp::GameApp(Options options) : options(std::move(options)) {}
 
@@ -93,7 +94,10 @@ int GameApp::Run() {
                      DataDir().c_str());
         return 1;
     }
+    // The UI pictures are painted while the window module loads and the window opens.
+    std::future<PaintedSprites> sprites;
     if (!options.headless) {
+        sprites = std::async(std::launch::async, PaintSprites);
         std::string error;
         frontend = WindowModule::Load(error);
         if (!frontend) {
@@ -125,7 +129,7 @@ int GameApp::Run() {
             [](std::string_view url) { Log::Write("open url: " + std::string(url)); });
         HeadlessDriver(float(options.dt), &silent).Run(session);
     } else {
-        code = RunWindowed(session, prefs);
+        code = RunWindowed(session, prefs, sprites);
     }
     prefs.Flush();
     if (options.stats) {
@@ -143,7 +147,8 @@ int GameApp::Run() {
     return code;
 }
 
-int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
+int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs,
+                         std::future<PaintedSprites>& sprites) {
     std::string error;
     const WindowFrontend::Options window{options.windowWidth, options.windowHeight,
                                          options.fullscreen, options.screenshotPath};
@@ -151,6 +156,6 @@ int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
         return 1;
     }
-    RegisterSprites();
+    RegisterSprites(sprites.get());
     return frontend->Run(session, Clips::All(), [&prefs] { prefs.Commit(); });
 }

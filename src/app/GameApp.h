@@ -1,7 +1,9 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "scenes/Sprites.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 
 class GameSession;
@@ -20,7 +22,8 @@ public:
 private:
     std::filesystem::path DataDir() const;
     std::filesystem::path SettingsPath() const;
-    int RunWindowed(GameSession& session, SqlitePrefs& prefs);
+    int RunWindowed(GameSession& session, SqlitePrefs& prefs,
+                    std::future<PaintedSprites>& sprites);
 
     Options options;
     // Outlives the engine's objects, which release their voices as they go.

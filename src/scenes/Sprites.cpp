@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -343,9 +344,22 @@ SpriteImage PaintEdgeGlow() {
 }
 } // namespace
 
-void RegisterSprites() {
+PaintedSprites PaintSprites() {
+    PaintedSprites painted;
+    painted.reserve(std::size(pictures) + 1);
     for (const Picture& picture : pictures) {
-        Sprites::Register(picture.name, PaintShape(picture));
+        painted.emplace_back(picture.name, PaintShape(picture));
     }
-    Sprites::Register("edge_glow", PaintEdgeGlow());
+    painted.emplace_back("edge_glow", PaintEdgeGlow());
+    return painted;
+}
+
+void RegisterSprites(PaintedSprites painted) {
+    for (auto& [name, image] : painted) {
+        Sprites::Register(name, std::move(image));
+    }
+}
+
+void RegisterSprites() {
+    RegisterSprites(PaintSprites());
 }

@@ -1,5 +1,18 @@
 #pragma once
 // The UI pictures, drawn in code: white shapes on transparent (tinted by Image.color), with
 // antialiased edges. Icons are 128 x 128; "panel", "circle", "ring" and "edge_glow" 256 x 256;
-// "bar" 256 x 64. Call once at start-up, before any screen is shown.
+// "bar" 256 x 64. Registered once at start-up, before any screen is shown.
+#include "platform/Sprites.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using PaintedSprites = std::vector<std::pair<std::string, SpriteImage>>;
+
+// Every picture, painted; touches nothing shared, so it may run on any thread (a window build
+// paints while the window opens).
+PaintedSprites PaintSprites();
+void RegisterSprites(PaintedSprites painted);
+// Paints and registers.
 void RegisterSprites();
