@@ -54,19 +54,18 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, s
         return nullptr;
     }
     EventPump::PrepareHints();
-    // Through EGL, X11 loads the GL driver once; GLX loads it first for a probing context
-    // (with a software driver, a sixth of the time to the first frame). GLX stays the fallback
-    // where EGL fails; the SDL_VIDEO_X11_FORCE_EGL variable still decides when set.
-    std::unique_ptr<WindowDriver> driver;
-    bool windowFailed = true;
-    for (const char* egl : {"1", "0"}) {
-        if (driver || !windowFailed) {
-            break;
-        }
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
-        driver = OpenVideo(options, error, windowFailed);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
     }
-    if (!driver) {
+    // From here the driver owns the video subsystem and releases it however Open ends.
+    std::unique_ptr<WindowDriver> driver(new WindowDriver());
+    if (IsWindowless(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no windowing system, only SDL's ") +
+                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "null") + " driver";
+        return nullptr;
+    }
+    if (!driver->CreateWindowAndContext(options, error)) {
         return nullptr;
     }
     driver->renderer = GlRenderer::Create(error, options.adaptiveScale);
@@ -79,29 +78,6 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, s
         d->renderer->Render(d->DrawableSize(), d->pump.Editing());
     };
     App::SetUrlOpener([](std::string_view url) { SDL_OpenURL(std::string(url).c_str()); });
-    return driver;
-}
-
-// A driver with a window and its context, or null with `error` set; `windowFailed` tells
-// that video started but the window or its context did not (worth another GL library).
-std::unique_ptr<WindowDriver> WindowDriver::OpenVideo(const WindowOptions& options,
-                                                      std::string& error, bool& windowFailed) {
-    windowFailed = false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    // From here the driver owns the video subsystem and releases it however this ends.
-    std::unique_ptr<WindowDriver> driver(new WindowDriver());
-    if (IsWindowless(SDL_GetCurrentVideoDriver())) {
-        error = std::string("no windowing system, only SDL's ") +
-                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "null") + " driver";
-        return nullptr;
-    }
-    if (!driver->CreateWindowAndContext(options, error)) {
-        windowFailed = true;
-        return nullptr;
-    }
     return driver;
 }
 

@@ -55,8 +55,6 @@ public:
 
 private:
     WindowDriver() = default;
-    static std::unique_ptr<WindowDriver> OpenVideo(const WindowOptions& options,
-                                                   std::string& error, bool& windowFailed);
     bool CreateWindowAndContext(const WindowOptions& options, std::string& error);
     // Update and render without presenting; the back buffer still holds the frame after it.
     void Frame(FrameSession& session);
