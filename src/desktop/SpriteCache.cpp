@@ -101,7 +101,8 @@ bool SpriteCache::Place(const SpriteImage& image, Region& out) {
     const float size = float(packer.Size());
     out = {float(spot->x + padding) / size, float(spot->y + padding) / size,
            float(spot->x + padding + image.width) / size,
-           float(spot->y + padding + image.height) / size};
+           float(spot->y + padding + image.height) / size, float(image.border) / size,
+           float(image.border) / size};
     return true;
 }
 

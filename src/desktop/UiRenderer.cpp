@@ -179,6 +179,10 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& 
     quad.color = image.color;
     quad.shapeSize = size;
     const SpriteCache::Region* region = image.sprite.empty() ? nullptr : sprites.Find(image.sprite);
+    if (region != nullptr && image.border > 0.0f && region->borderU > 0.0f) {
+        DrawSliced(image, *region, rect, image.border * std::min(unit.x, unit.y));
+        return;
+    }
     if (region != nullptr) {
         quad.fill = Fill::Sprite;
         quad.uvMin = {region->u0, region->v0};
@@ -188,6 +192,38 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& 
                                0.5f * std::min(size.x, size.y));
     }
     AddQuad(quad);
+}
+
+// Nine quads (eight without the middle) on a 4 x 4 grid of window and texture coordinates; a
+// frame's empty middle then costs no pixels at all.
+void UiRenderer::DrawSliced(const Image& image, const SpriteCache::Region& region,
+                            const RectTransform::ScreenRect& rect, float border) {
+    const Vec2 size = Size(rect);
+    const float b = std::min(border, 0.5f * std::min(size.x, size.y));
+    const float xs[4] = {rect.min.x, rect.min.x + b, rect.max.x - b, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + b, rect.max.y - b, rect.max.y};
+    const float us[4] = {region.u0, region.u0 + region.borderU, region.u1 - region.borderU,
+                         region.u1};
+    // Window y counts up from the bottom, texture v down from the picture's top row.
+    const float vs[4] = {region.v1, region.v1 - region.borderV, region.v0 + region.borderV,
+                         region.v0};
+    Quad quad;
+    quad.angle = rect.angle;
+    quad.pivot = rect.pivot;
+    quad.color = image.color;
+    quad.fill = Fill::Sprite;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1 && !image.fillCenter) {
+                continue;
+            }
+            quad.min = {xs[column], ys[row]};
+            quad.max = {xs[column + 1], ys[row + 1]};
+            quad.uvMin = {us[column], vs[row + 1]};
+            quad.uvMax = {us[column + 1], vs[row]};
+            AddQuad(quad);
+        }
+    }
 }
 
 void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, TextAlign align,

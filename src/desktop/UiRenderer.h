@@ -59,6 +59,8 @@ private:
     void Build();
     void DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 scale);
     void DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit);
+    void DrawSliced(const Image& image, const SpriteCache::Region& region,
+                    const RectTransform::ScreenRect& rect, float border);
     void DrawText(std::string_view text, float fontSize, bool bold, TextAlign align, Color color,
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
     void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);

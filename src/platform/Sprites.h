@@ -10,6 +10,8 @@ struct SpriteImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    // Texels on each side that a sliced image keeps unstretched (see Image::border).
+    int border = 0;
 };
 namespace Sprites {
 void Register(const std::string& name, SpriteImage image);

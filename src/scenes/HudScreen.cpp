@@ -9,7 +9,10 @@ using namespace kit;
 namespace {
 SceneObject& EdgeFlash(const std::string& name, SceneObject& hud, Color color) {
     SceneObject& o = FullScreen(name, hud);
-    Picture(o, "edge_glow", Color(color.r, color.g, color.b, 0.0f));
+    // One width on all four edges, and no pixel drawn in the middle it leaves clear.
+    Image& glow = Picture(o, "edge_glow", Color(color.r, color.g, color.b, 0.0f));
+    glow.border = 200.0f;
+    glow.fillCenter = false;
     FlashAnimation(o);
     o.SetActive(false);
     return o;

@@ -334,13 +334,18 @@ SpriteImage PaintShape(const Picture& picture) {
                  [&](Vec2 p, float unit) { return 0.5f - picture.shape(p) * unit; });
 }
 
-// A soft frame: opaque at the border, fading to nothing 30% of the way in.
+// A soft frame, to be sliced: opaque at the border, fading to nothing at the slicing border,
+// with nothing inside it.
 SpriteImage PaintEdgeGlow() {
-    return Paint(bigSize, bigSize, [](Vec2 p, float) {
+    constexpr int border = bigSize * 3 / 8;
+    constexpr float band = 2.0f * float(border) / float(bigSize);
+    SpriteImage image = Paint(bigSize, bigSize, [](Vec2 p, float) {
         const float inside = -RoundBox(p, Vec2(0.0f), Vec2(1.0f), 0.25f);
-        const float fade = 1.0f - std::clamp(inside / 0.6f, 0.0f, 1.0f);
+        const float fade = 1.0f - std::clamp(inside / band, 0.0f, 1.0f);
         return fade * fade;
     });
+    image.border = border;
+    return image;
 }
 } // namespace
 

@@ -337,6 +337,50 @@ TEST_F(WindowRender, RoundedCornersAndSpriteRowsFromTheTop) {
     EXPECT_TRUE(Blueish(image.At(cx, cy - 150 - 90))) << image.At(cx, cy - 150 - 90);
 }
 
+TEST_F(WindowRender, SlicedSpriteKeepsItsBorderWidthOnAnyRectangleAndMayLeaveTheMiddleOut) {
+    SpriteImage frame;
+    frame.width = 8;
+    frame.height = 8;
+    frame.rgba.assign(8 * 8 * 4, 255);
+    for (size_t i = 0; i < frame.rgba.size(); i += 4) {
+        frame.rgba[i + 1] = 0;
+        frame.rgba[i + 2] = 0;
+    }
+    frame.border = 2;
+    Sprites::Register("window_test_frame", frame);
+
+    SceneObject& canvas = MakeCanvas();
+    // 40 canvas units are 20 pixels: a wide hollow frame at x 70..470, y 580..680, and a tall
+    // filled one at x 220..320, y 230..430.
+    auto sliced = [&canvas](Vec2 position, Vec2 size, bool fillCenter) {
+        Image& image = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size).Add<Image>();
+        image.sprite = "window_test_frame";
+        image.border = 40.0f;
+        image.fillCenter = fillCenter;
+    };
+    sliced({0, 300}, {800, 200}, false);
+    sliced({0, -300}, {200, 400}, true);
+
+    const FrameImage image = Render();
+    struct Probe {
+        int x;
+        int y;
+        bool red;
+    };
+    const Probe probes[] = {
+        {85, 630, true},   {95, 630, false}, {270, 630, false}, {455, 630, true},
+        {445, 630, false}, {270, 590, true}, {270, 670, true},  {270, 610, false},
+        {225, 330, true},  {270, 330, true}, {270, 235, true},  {330, 330, false},
+    };
+    for (const Probe& p : probes) {
+        const auto c = image.At(p.x, p.y);
+        EXPECT_EQ(Reddish(c), p.red) << p.x << "," << p.y << ": " << c;
+        if (!p.red) {
+            EXPECT_TRUE(White(c)) << p.x << "," << p.y << ": " << c;
+        }
+    }
+}
+
 TEST_F(WindowRender, TextInksInsideItsRectByAlignment) {
     const struct {
         TextAlign align;
