@@ -44,12 +44,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, bool adaptive
 }
 
 bool GlRenderer::BuildPrograms(std::string& error) {
+    const char* vertices[] = {ShaderSources::plainVertex, ShaderSources::sceneVertex,
+                              ShaderSources::sceneVertex, ShaderSources::sceneVertex};
     const char* fragments[] = {ShaderSources::plainFragment, ShaderSources::ballFragment,
                                ShaderSources::glassFragment, ShaderSources::vertexColorFragment};
     const char* names[] = {Shaders::Plain, Shaders::Ball, Shaders::Glass, Shaders::Vertex};
     for (size_t i = 0; i < programs.size(); ++i) {
         Program& p = programs[i];
-        if (!p.program.Build(ShaderSources::sceneVertex, fragments[i], error)) {
+        if (!p.program.Build(vertices[i], fragments[i], error)) {
             error = std::string(names[i]).append(" shader: ").append(error);
             return false;
         }

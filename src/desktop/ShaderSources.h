@@ -34,6 +34,47 @@ void main() {
 }
 )";
 
+// Roads and arrows are flat boxes, so their light is worked out per vertex: a face's normal is
+// the same at every pixel. The fog is per pixel (smoothstep is not linear) from a ramp that is,
+// and so interpolates exactly; the facing test is per vertex too. The pixels, most of the scene,
+// are left with a few operations each, as a software rasteriser needs.
+inline constexpr const char* plainVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uViewDir;
+uniform vec2 uFog;
+out vec4 vColor;
+out float vFogRamp;
+out float vAway;
+const vec3 lightDir = vec3(-0.25, 0.85, -0.55);
+void main() {
+    vec3 n = normalize(aNormal);
+    vAway = dot(n, uViewDir);
+    vec3 facing = vAway > 0.0 ? -n : n;
+    float diffuse = max(dot(facing, normalize(lightDir)), 0.0);
+    vColor = vec4(aColor.rgb * (0.64 + 0.36 * diffuse), aColor.a);
+    vFogRamp = uFog.x > uFog.y ? (uFog.x - aPosition.y) / (uFog.x - uFog.y) : -1.0;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* plainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in float vFogRamp;
+in float vAway;
+out vec4 fragColor;
+void main() {
+    float fog = smoothstep(0.0, 1.0, vFogRamp);
+    if (fog >= 1.0 || (fog > 0.0 && vAway > 0.0)) {
+        discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - fog));
+}
+)";
+
 // Height fog and the colour-assist marks, shared by the lit and glass shaders. Below uFog.x
 // (world y) a fragment fades with depth into what is already drawn behind it, the backdrop,
 // and is gone at uFog.y; off while uFog.x <= uFog.y. Fogged fragments keep only the faces
@@ -73,16 +114,6 @@ void main() {
     "    vec3 ink = vMark > 1.5 ? vec3(1.0) : base * 0.3;\n"                                       \
     "    return mix(base, ink, 0.85 * Coverage(p));\n"                                             \
     "}\n"
-
-inline constexpr const char* plainFragment = "#version 300 es\n" HUEROLL_SCENE_COMMON R"(
-void main() {
-    float fog = Fog();
-    DropFogged(fog, normalize(vWorldNormal), uViewDir);
-    vec3 n = FacingNormal();
-    float diffuse = max(dot(n, normalize(lightDir)), 0.0);
-    fragColor = vec4(vColor.rgb * (0.64 + 0.36 * diffuse), vColor.a * (1.0 - fog));
-}
-)";
 
 // The marks ride on the ball (object space, radius 0.5), so they roll with it.
 inline constexpr const char* ballFragment = "#version 300 es\n" HUEROLL_SCENE_COMMON R"(
