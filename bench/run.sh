@@ -57,16 +57,16 @@ window() {
     done
 }
 
-# first_frame: the median of five starts to the first frame shown.
+# first_frame: the median of nine starts to the first frame shown.
 first_frame() {
     local b i
     for b in "${builds[@]}"; do
-        for i in 1 2 3 4 5; do
+        for i in 1 2 3 4 5 6 7 8 9; do
             xvfb-run -a -s "-screen 0 1200x2000x24" env HUEROLL_PROBE_OUT="$work/ff" \
                 LD_PRELOAD="$probe" "${bin[$b]}" --frames 1 \
                 --data-dir "$(mktemp -d -p "$work")" >/dev/null 2>&1
             sed -n 's/^first_frame_ms: //p' "$work/ff"
-        done | sort -n | sed -n 3p | sed 's/^/first_frame_ms: /' >"$work/start.$b"
+        done | sort -n | sed -n 5p | sed 's/^/first_frame_ms: /' >"$work/start.$b"
     done
 }
 
@@ -158,7 +158,7 @@ out=bench/results.txt
         cpu_ms_per_frame" w540
     echo "# window 1080x1920, a minute of autoplay (3600 frames)"
     side "peak_rss_mb" m1080
-    echo "# start-up: process start to the first frame shown (window 540x960), median of 5"
+    echo "# start-up: process start to the first frame shown (window 540x960), median of 9"
     side "first_frame_ms" start
     headless_lines
     echo "# this tree: frame benchmark and a 36000-frame headless autoplay run"
