@@ -94,10 +94,10 @@ int GameApp::Run() {
                      DataDir().c_str());
         return 1;
     }
-    // The UI pictures are painted while the window module loads and the window opens.
+    // The UI pictures are painted while the window opens (after the module's load, which the
+    // painting's page faults would slow down).
     std::future<PaintedSprites> sprites;
     if (!options.headless) {
-        sprites = std::async(std::launch::async, PaintSprites);
         std::string error;
         frontend = WindowModule::Load(error);
         if (!frontend) {
@@ -105,6 +105,7 @@ int GameApp::Run() {
                          error.c_str());
             return 1;
         }
+        sprites = std::async(std::launch::async, PaintSprites);
     }
     SqlitePrefs prefs(DataDir());
     SetPrefs(&prefs);
