@@ -22,8 +22,7 @@ public:
 private:
     std::filesystem::path DataDir() const;
     std::filesystem::path SettingsPath() const;
-    int RunWindowed(GameSession& session, SqlitePrefs& prefs,
-                    std::future<PaintedSprites>& sprites);
+    int RunWindowed(GameSession& session, SqlitePrefs& prefs, std::future<PaintedSprites>& sprites);
 
     Options options;
     // Outlives the engine's objects, which release their voices as they go.

@@ -360,8 +360,8 @@ PaintedSprites PaintSprites() {
 }
 
 void RegisterSprites(PaintedSprites painted) {
-    for (auto& [name, image] : painted) {
-        Sprites::Register(name, std::move(image));
+    for (auto& named : painted) {
+        Sprites::Register(named.first, std::move(named.second));
     }
 }
 
