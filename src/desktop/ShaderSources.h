@@ -284,4 +284,22 @@ void main() {
 }
 )";
 
+// The same for sprite quads alone, with one look-up a pixel: the UI draws a large run of them
+// (a layer over much of the window) with it, as a software rasteriser runs every branch of the
+// shader above for every pixel.
+inline constexpr const char* uiSpriteFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+void main() {
+    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uSprites, vUv);
+    if (c.a <= 0.0) {
+        discard;
+    }
+    fragColor = c;
+}
+)";
+
 } // namespace ShaderSources

@@ -59,6 +59,7 @@ int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingFie
         Build();
     }
     texts.EndFrame();
+    FindSpriteLayers();
     spritesTexture = sprites.Texture();
     // Building may have uploaded glyphs or sprites, binding their textures.
     state.ForgetTextures();
@@ -80,27 +81,76 @@ int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingFie
 }
 
 bool UiRenderer::Prepare() {
+    if (!spriteProgramTried) {
+        spriteProgramTried = true;
+        std::string error;
+        if (spriteProgram.Build(ShaderSources::uiVertex, ShaderSources::uiSpriteFragment, error)) {
+            spriteScreenLoc = spriteProgram.Uniform("uScreen");
+            glUseProgram(spriteProgram.Id());
+            glUniform1i(spriteProgram.Uniform("uSprites"), 1);
+        }
+        return true;
+    }
     return meshPainter->Prepare();
 }
 
-void UiRenderer::BeginQuads(GlState& state) {
+void UiRenderer::BeginQuads(GlState& state, const GlProgram& shader, GLint screen) {
     state.SetDepthTest(false);
     state.SetDepthWrite(false);
     state.SetBlend(GlState::Blend::Premultiplied);
-    state.UseProgram(program.Id());
-    glUniform2f(screenLoc, screenSize.x, screenSize.y);
+    state.UseProgram(shader.Id());
+    glUniform2f(screen, screenSize.x, screenSize.y);
     state.BindTexture(GL_TEXTURE0, texts.Atlas().Texture());
     state.BindTexture(GL_TEXTURE1, spritesTexture);
     state.BindVertexArray(vertexArray);
 }
 
 int UiRenderer::DrawQuads(GlState& state, size_t first, size_t last) {
+    int calls = 0;
+    for (const auto& [layerFirst, layerLast] : spriteLayers) {
+        if (layerLast <= first || layerFirst >= last) {
+            continue;
+        }
+        calls += DrawRun(state, first, layerFirst, false);
+        first = std::max(first, layerFirst);
+        const size_t end = std::min(last, layerLast);
+        calls += DrawRun(state, first, end, true);
+        first = end;
+    }
+    return calls + DrawRun(state, first, last, false);
+}
+
+int UiRenderer::DrawRun(GlState& state, size_t first, size_t last, bool spriteLayer) {
     if (last <= first) {
         return 0;
     }
-    BeginQuads(state);
+    if (spriteLayer && spriteProgram.Id() != 0) {
+        BeginQuads(state, spriteProgram, spriteScreenLoc);
+    } else {
+        BeginQuads(state, program, screenLoc);
+    }
     glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
     return 1;
+}
+
+void UiRenderer::FindSpriteLayers() {
+    spriteLayers.clear();
+    const float layerArea = 0.25f * screenSize.x * screenSize.y;
+    size_t runFirst = 0;
+    float runArea = 0.0f;
+    for (size_t v = 0; v <= vertices.size(); v += 6) {
+        const bool sprite = v < vertices.size() && vertices[v].kind == float(int(Fill::Sprite)) &&
+                            vertices[v].shape.z <= 0.0f;
+        if (sprite) {
+            runArea += vertices[v].shape.x * vertices[v].shape.y;
+            continue;
+        }
+        if (runArea >= layerArea) {
+            spriteLayers.emplace_back(runFirst, v);
+        }
+        runFirst = v + 6;
+        runArea = 0.0f;
+    }
 }
 
 void UiRenderer::Build() {

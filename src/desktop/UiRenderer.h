@@ -2,8 +2,8 @@
 // Draws the screen-space canvases over the 3D scene: images (sprites or rounded rectangles,
 // with the horizontal fill), texts and input fields, each canvas tree depth-first in hierarchy
 // order, canvases by sort order. Every quad of the frame goes into one vertex buffer and out in
-// one draw (split only around mesh images): sprites come from one atlas, glyphs from another,
-// flat quads need neither.
+// one draw (split around mesh images, and around a large run of sprites, which a program of
+// their own draws): sprites come from one atlas, glyphs from another, flat quads need neither.
 #include "desktop/GlProgram.h"
 #include "desktop/GlState.h"
 #include "desktop/SpriteCache.h"
@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class UiRenderer {
@@ -65,10 +66,14 @@ private:
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
     void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
     void AddQuad(const Quad& quad);
-    // The quad pass's GL state, set at the start and again after a mesh image.
-    void BeginQuads(GlState& state);
+    // Notes the runs of sprite quads that cover a quarter of the window or more.
+    void FindSpriteLayers();
+    // The quad pass's GL state for `shader` (the UI's, or the sprites' alone), set at the start
+    // and again after a mesh image.
+    void BeginQuads(GlState& state, const GlProgram& shader, GLint screen);
     // Draws the quads from `first` to `last` (vertices); the draw calls made.
     int DrawQuads(GlState& state, size_t first, size_t last);
+    int DrawRun(GlState& state, size_t first, size_t last, bool spriteLayer);
 
     // A mesh image, drawn between the quads before it and those after it.
     struct MeshAt {
@@ -79,6 +84,12 @@ private:
 
     GlProgram program;
     GLint screenLoc = -1;
+    // Built behind the first frames; until then the UI's own program draws sprite layers.
+    GlProgram spriteProgram;
+    GLint spriteScreenLoc = -1;
+    bool spriteProgramTried = false;
+    // Vertex ranges [first, last) of this frame's sprite layers, in order.
+    std::vector<std::pair<size_t, size_t>> spriteLayers;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     SpriteCache sprites;

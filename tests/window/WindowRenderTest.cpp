@@ -381,6 +381,26 @@ TEST_F(WindowRender, SlicedSpriteKeepsItsBorderWidthOnAnyRectangleAndMayLeaveThe
     }
 }
 
+TEST_F(WindowRender, SpriteLayerOverTheWholeWindowKeepsItsRowsAndAlpha) {
+    // Red on top, half-transparent blue below; a run of sprites this large has its own program,
+    // built behind the first frames.
+    SpriteImage sprite;
+    sprite.width = 1;
+    sprite.height = 2;
+    sprite.rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    Sprites::Register("window_test_layer", sprite);
+    SceneObject& canvas = MakeCanvas();
+    MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}).Add<Image>().sprite =
+        "window_test_layer";
+
+    for (int frame = 0; frame < 10; ++frame) {
+        Render();
+    }
+    const FrameImage image = Render();
+    EXPECT_TRUE(Near(image.At(cx, height - 20), {1, 0, 0, 1})) << image.At(cx, height - 20);
+    EXPECT_TRUE(Near(image.At(cx, 20), {0.5f, 0.5f, 1, 1})) << image.At(cx, 20);
+}
+
 TEST_F(WindowRender, TextInksInsideItsRectByAlignment) {
     const struct {
         TextAlign align;
