@@ -34,11 +34,14 @@ void main() {
 }
 )";
 
+// The one light, shared by the lit shaders.
+#define HUEROLL_LIGHT "const vec3 lightDir = vec3(-0.25, 0.85, -0.55);\n"
+
 // Roads and arrows are flat boxes, so their light is worked out per vertex: a face's normal is
 // the same at every pixel. The fog is per pixel (smoothstep is not linear) from a ramp that is,
 // and so interpolates exactly; the facing test is per vertex too. The pixels, most of the scene,
 // are left with a few operations each, as a software rasteriser needs.
-inline constexpr const char* plainVertex = R"(#version 300 es
+inline constexpr const char* plainVertex = "#version 300 es\n" HUEROLL_LIGHT R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
@@ -48,7 +51,6 @@ uniform vec2 uFog;
 out vec4 vColor;
 out float vFogRamp;
 out float vAway;
-const vec3 lightDir = vec3(-0.25, 0.85, -0.55);
 void main() {
     vec3 n = normalize(aNormal);
     vAway = dot(n, uViewDir);
@@ -91,9 +93,7 @@ void main() {
     "flat in float vMark;\n"                                                                       \
     "uniform vec3 uViewDir;\n"                                                                     \
     "uniform vec2 uFog;\n"                                                                         \
-    "out vec4 fragColor;\n"                                                                        \
-    "const vec3 lightDir = vec3(-0.25, 0.85, -0.55);\n"                                            \
-    "vec3 FacingNormal() {\n"                                                                      \
+    "out vec4 fragColor;\n" HUEROLL_LIGHT "vec3 FacingNormal() {\n"                                \
     "    vec3 n = normalize(vWorldNormal);\n"                                                      \
     "    return dot(n, uViewDir) > 0.0 ? -n : n;\n"                                                \
     "}\n"                                                                                          \
@@ -161,6 +161,7 @@ void main() {
 )";
 
 #undef HUEROLL_SCENE_COMMON
+#undef HUEROLL_LIGHT
 
 // One triangle that covers the window. The four points between the diagonal neighbours are
 // worked out here, so the smoothing reads them as plain interpolated coordinates, which a

@@ -99,12 +99,9 @@ bool SpriteCache::Place(const SpriteImage& image, Region& out) {
     Padded(image, padding, w, h, staging);
     UploadLevels(spot->x, spot->y, w, h);
     const float size = float(packer.Size());
-    out = {float(spot->x + padding) / size,
-           float(spot->y + padding) / size,
+    out = {float(spot->x + padding) / size, float(spot->y + padding) / size,
            float(spot->x + padding + image.width) / size,
-           float(spot->y + padding + image.height) / size,
-           float(image.border) / size,
-           float(image.border) / size};
+           float(spot->y + padding + image.height) / size, float(image.border) / size};
     return true;
 }
 

@@ -23,9 +23,8 @@ public:
         float v0 = 0.0f;
         float u1 = 0.0f;
         float v1 = 0.0f;
-        // The sprite's slicing border, in texture coordinates.
-        float borderU = 0.0f;
-        float borderV = 0.0f;
+        // The sprite's slicing border, in texture coordinates (the texture is square).
+        float border = 0.0f;
     };
 
     SpriteCache() = default;

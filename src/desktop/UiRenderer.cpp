@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 namespace {
 Vec2 Size(const RectTransform::ScreenRect& rect) {
@@ -88,6 +89,8 @@ bool UiRenderer::Prepare() {
             spriteScreenLoc = spriteProgram.Uniform("uScreen");
             glUseProgram(spriteProgram.Id());
             glUniform1i(spriteProgram.Uniform("uSprites"), 1);
+        } else {
+            std::fprintf(stderr, "hueroll: ui sprite shader: %s\n", error.c_str());
         }
         return true;
     }
@@ -229,7 +232,7 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& 
     quad.color = image.color;
     quad.shapeSize = size;
     const SpriteCache::Region* region = image.sprite.empty() ? nullptr : sprites.Find(image.sprite);
-    if (region != nullptr && image.border > 0.0f && region->borderU > 0.0f) {
+    if (region != nullptr && image.border > 0.0f && region->border > 0.0f) {
         DrawSliced(image, *region, rect, image.border * std::min(unit.x, unit.y));
         return;
     }
@@ -252,10 +255,10 @@ void UiRenderer::DrawSliced(const Image& image, const SpriteCache::Region& regio
     const float b = std::min(border, 0.5f * std::min(size.x, size.y));
     const float xs[4] = {rect.min.x, rect.min.x + b, rect.max.x - b, rect.max.x};
     const float ys[4] = {rect.min.y, rect.min.y + b, rect.max.y - b, rect.max.y};
-    const float us[4] = {region.u0, region.u0 + region.borderU, region.u1 - region.borderU,
+    const float us[4] = {region.u0, region.u0 + region.border, region.u1 - region.border,
                          region.u1};
     // Window y counts up from the bottom, texture v down from the picture's top row.
-    const float vs[4] = {region.v1, region.v1 - region.borderV, region.v0 + region.borderV,
+    const float vs[4] = {region.v1, region.v1 - region.border, region.v0 + region.border,
                          region.v0};
     Quad quad;
     quad.angle = rect.angle;

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -52,6 +53,15 @@ Ink InkOf(const FrameImage& image) {
         }
     }
     return ink;
+}
+
+// A 1 x 2 sprite of two RGBA pixels, the top row first.
+void RegisterTwoRows(const std::string& name, std::array<uint8_t, 8> rows) {
+    SpriteImage sprite;
+    sprite.width = 1;
+    sprite.height = 2;
+    sprite.rgba.assign(rows.begin(), rows.end());
+    Sprites::Register(name, sprite);
 }
 
 using WindowRender = WindowTest;
@@ -313,11 +323,7 @@ TEST_F(WindowRender, ImageTurnsCounterClockwiseAboutItsPivot) {
 }
 
 TEST_F(WindowRender, RoundedCornersAndSpriteRowsFromTheTop) {
-    SpriteImage sprite;
-    sprite.width = 1;
-    sprite.height = 2;
-    sprite.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
-    Sprites::Register("window_test_rows", sprite);
+    RegisterTwoRows("window_test_rows", {255, 0, 0, 255, 0, 0, 255, 255});
 
     SceneObject& canvas = MakeCanvas();
     SceneObject& panel = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {400, 200});
@@ -384,11 +390,7 @@ TEST_F(WindowRender, SlicedSpriteKeepsItsBorderWidthOnAnyRectangleAndMayLeaveThe
 TEST_F(WindowRender, SpriteLayerOverTheWholeWindowKeepsItsRowsAndAlpha) {
     // Red on top, half-transparent blue below; a run of sprites this large has its own program,
     // built behind the first frames.
-    SpriteImage sprite;
-    sprite.width = 1;
-    sprite.height = 2;
-    sprite.rgba = {255, 0, 0, 255, 0, 0, 255, 128};
-    Sprites::Register("window_test_layer", sprite);
+    RegisterTwoRows("window_test_layer", {255, 0, 0, 255, 0, 0, 255, 128});
     SceneObject& canvas = MakeCanvas();
     MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}).Add<Image>().sprite =
         "window_test_layer";
