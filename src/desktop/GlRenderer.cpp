@@ -173,13 +173,20 @@ void GlRenderer::Collect(const glm::mat4& view) {
     });
 }
 
-void GlRenderer::Append(const DrawItem& item) {
+void GlRenderer::Append(const DrawItem& item, Vec3 viewDir) {
     const Material& m = *item.material;
     const float mark = m.HasColor("_Mark") ? m.GetColor("_Mark").r : 0.0f;
     const MeshCache::Geometry& g = *item.geometry;
+    // The view is orthographic, so a face turned away from the camera is turned away wherever it
+    // is. The glass shader drops such faces, and on an opaque closed mesh they lie behind its
+    // near side: left out, they cost no pixels.
+    const bool culled =
+        item.kind == Kind::Glass || (item.kind == Kind::Plain && !item.transparent && g.closed);
+    const Vec3 hidden = culled ? viewDir : Vec3(0.0f);
     switch (item.kind) {
     case Kind::Glass:
-        stream.Append(g, item.model, mark, [&m](Color, Vec3 n) { return GlassFace(m, n); });
+        stream.Append(
+            g, item.model, mark, [&m](Color, Vec3 n) { return GlassFace(m, n); }, hidden);
         break;
     case Kind::VertexColor: {
         const Color tint = m.GetColor("_Color");
@@ -189,13 +196,14 @@ void GlRenderer::Append(const DrawItem& item) {
     case Kind::Plain:
     case Kind::Ball: {
         const Color color = m.GetColor("_Color");
-        stream.Append(g, item.model, mark, [color](Color, Vec3) { return color; });
+        stream.Append(
+            g, item.model, mark, [color](Color, Vec3) { return color; }, hidden);
         break;
     }
     }
 }
 
-void GlRenderer::BuildBatches(bool fogOn) {
+void GlRenderer::BuildBatches(bool fogOn, Vec3 viewDir) {
     stream.Clear();
     batches.clear();
     for (const DrawItem& item : items) {
@@ -203,7 +211,7 @@ void GlRenderer::BuildBatches(bool fogOn) {
         // Fog fades opaque things too, by their alpha, into what is drawn behind them.
         const bool blend = item.transparent || (fogOn && !background);
         const GLsizei first = stream.IndexCount();
-        Append(item);
+        Append(item, viewDir);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (last != nullptr && last->kind == item.kind && last->background == background &&
             last->transparent == item.transparent && last->blend == blend) {
@@ -218,14 +226,14 @@ void GlRenderer::BuildBatches(bool fogOn) {
 void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
     Collect(View(camera));
     const Vec2 fog{camera.fogTop, camera.fogBottom};
-    BuildBatches(fog.x > fog.y);
+    const Vec3 viewDir =
+        glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
+    BuildBatches(fog.x > fog.y, viewDir);
     if (batches.empty()) {
         return;
     }
     stream.Upload(state);
     const glm::mat4 viewProjection = ViewProjection(camera, screen);
-    const Vec3 viewDir =
-        glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
     for (const Batch& batch : batches) {
         DrawBatch(batch, viewProjection, viewDir, batch.background ? Vec2(0.0f) : fog);
     }

@@ -90,8 +90,8 @@ private:
     explicit GlRenderer(bool adaptiveScale) : scale(adaptiveScale) {}
     bool BuildPrograms(std::string& error);
     void Collect(const glm::mat4& view);
-    void BuildBatches(bool fogOn);
-    void Append(const DrawItem& item);
+    void BuildBatches(bool fogOn, Vec3 viewDir);
+    void Append(const DrawItem& item, Vec3 viewDir);
     void DrawScene(const Camera& camera, Vec2 screen);
     void DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
     static Kind KindOf(const Material& material);

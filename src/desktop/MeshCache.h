@@ -20,6 +20,9 @@ public:
         std::vector<Vertex> vertices;
         // Empty for a mesh that cannot be drawn (no triangles, or an index out of range).
         std::vector<uint32_t> indices;
+        // A closed surface that faces outward: from any side, its faces turned away from the
+        // camera lie behind its near ones.
+        bool closed = false;
         std::weak_ptr<const Mesh> source;
     };
 
