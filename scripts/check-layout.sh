@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that breaks the one-way folder rules: the game folders reach the engine
 # only through platform/, the engine stands on the standard library and GLM, and only desktop/,
-# store/, app/ and web/ touch SDL, GL or SQLite. Fails too on a file pair with several classes.
+# render/, mixer/, input/, store/, app/ and web/ touch SDL, GL or SQLite. Fails too on a file pair with several classes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,20 +10,25 @@ game="world actors screens persistence skins effects audio services scenes"
 declare -A allowed=(
     [platform]=""
     [engine]="platform"
-    [session]="platform engine local_services $game"
+    [config]="platform"
+    [session]="platform engine local_services config $game"
     [headless]="platform engine session $game"
+    [synth]=""
+    [render]="platform engine"
+    [mixer]="platform engine"
+    [input]="platform engine"
     [store]="platform"
     [local_services]="platform engine store"
-    [desktop]="platform engine session headless local_services $game"
+    [desktop]="platform engine session headless local_services render mixer input config $game"
     [app]="*"
     [web]="*"
     [compat]=""
 )
 for folder in $game; do
-    allowed[$folder]="platform $game"
+    allowed[$folder]="platform synth $game"
 done
 # Who may include the system libraries (web/: the browser build's driver).
-system_ok="desktop store app web"
+system_ok="desktop render mixer input store app web"
 
 project_folders=" $(find src -mindepth 1 -maxdepth 1 -type d -printf '%f ') "
 status=0
@@ -43,7 +48,7 @@ while IFS=: read -r file line text; do
             status=1
         fi
     elif [[ $target =~ ^(SDL|GL/|GLES|EGL/|sqlite3) && " $system_ok " != *" $folder "* ]]; then
-        echo "$file:$line: forbidden include <$target>: only desktop/, store/, app/ and web/ touch SDL, GL or SQLite"
+        echo "$file:$line: forbidden include <$target>: only desktop/, render/, mixer/, input/, store/, app/ and web/ touch SDL, GL or SQLite"
         status=1
     fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' src --include='*.h' --include='*.cpp')

@@ -1,10 +1,10 @@
 #include "app/GameApp.h"
 
-#include "app/SettingsFile.h"
+#include "config/SettingsFile.h"
 #include "app/WindowModule.h"
 #include "engine/EngineCore.h"
 #include "headless/HeadlessDriver.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "local_services/LocalServices.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
@@ -17,7 +17,7 @@
 #include "scenes/Sprites.h"
 #include "session/GameSession.h"
 #include "session/InputScript.h"
-#include "session/TextFile.h"
+#include "config/TextFile.h"
 #include "store/DataDirLock.h"
 #include "store/SqlitePrefs.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 #include "scenes/Sprites.h"
 
 #include <filesystem>

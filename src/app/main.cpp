@@ -1,5 +1,5 @@
 // Parses the command line and runs the game headless or in a window.
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 #include "app/GameApp.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "desktop/DesktopFrontend.h"
 
-#include "desktop/PendingMixer.h"
+#include "mixer/PendingMixer.h"
 #include "desktop/WindowDriver.h"
 #include "platform/Audio.h"
 

@@ -1,7 +1,7 @@
 #include "desktop/WindowDriver.h"
 
 #include "desktop/FrameImage.h"
-#include "desktop/GlRenderer.h"
+#include "render/GlRenderer.h"
 #include "desktop/LoadedLibraries.h"
 #include "platform/App.h"
 #include "platform/Rendering.h"

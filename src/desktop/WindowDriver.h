@@ -2,7 +2,7 @@
 // Runs the game in an SDL2 window with an OpenGL ES 3.0 context: measured frame steps, events
 // into the engine's input, the renderer in phase 7, frame pacing to the engine's frame-rate
 // target, and the app lifecycle (a backgrounded or minimised app holds its loop).
-#include "desktop/EventPump.h"
+#include "input/EventPump.h"
 #include "session/FrameSession.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "headless/HeadlessDriver.h"
 
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "platform/App.h"
 
 #include <chrono>

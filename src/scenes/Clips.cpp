@@ -1,11 +1,11 @@
 #include "scenes/Clips.h"
 
-#include "scenes/BandPass.h"
-#include "scenes/Decay.h"
-#include "scenes/HighPass.h"
-#include "scenes/Noise.h"
-#include "scenes/Rotor.h"
-#include "scenes/SynthRate.h"
+#include "synth/BandPass.h"
+#include "synth/Decay.h"
+#include "synth/HighPass.h"
+#include "synth/Noise.h"
+#include "synth/Rotor.h"
+#include "synth/SynthRate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "session/InputScript.h"
 
-#include "session/LineReader.h"
-#include "session/TextFile.h"
+#include "config/LineReader.h"
+#include "config/TextFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -33,17 +33,15 @@ hueroll_web_library(hueroll_web_store
                     DEPS hueroll_engine)
 file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)
-hueroll_web_library(hueroll_web_session SOURCES ${session_sources} headless/RecordingAudio.cpp
-                    app/SettingsFile.cpp app/SettingsParser.cpp app/CommandLine.cpp
-                    app/ArgumentWalker.cpp app/OptionRule.cpp
+file(GLOB config_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/config/*.cpp)
+hueroll_web_library(hueroll_web_session SOURCES ${session_sources} ${config_sources}
                     DEPS hueroll_game hueroll_web_store)
-# The desktop backends the page shares; the window driver (which paces by sleeping), its
-# screenshots, the desktop's notifier and the front end that bundles them stay out.
-file(GLOB desktop_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
-list(FILTER desktop_sources EXCLUDE
-     REGEX "desktop/(WindowDriver|FrameImage|DesktopNotifier|DesktopFrontend)\\.cpp$")
-hueroll_web_library(hueroll_web_backends SOURCES ${desktop_sources} DEPS hueroll_web_session)
+# The backends the page shares with the window: the renderer, the mixer and SDL's events.
+file(GLOB backend_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/render/*.cpp ${CMAKE_SOURCE_DIR}/src/mixer/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/input/*.cpp)
+hueroll_web_library(hueroll_web_backends SOURCES ${backend_sources} DEPS hueroll_web_session)
 hueroll_web_library(hueroll_web_app
     SOURCES web/WebDriver.cpp web/WebApp.cpp web/LocalStorage.cpp
     DEPS hueroll_web_backends)

@@ -1,8 +1,8 @@
 #include "web/WebApp.h"
 
-#include "app/SettingsFile.h"
-#include "desktop/MixerAudio.h"
-#include "headless/RecordingAudio.h"
+#include "config/SettingsFile.h"
+#include "mixer/MixerAudio.h"
+#include "engine/RecordingAudio.h"
 #include "local_services/LocalServices.h"
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"

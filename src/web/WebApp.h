@@ -1,7 +1,7 @@
 #pragma once
 // The game in a browser page: options from the page's address, the store in the browser's
 // storage, sound through SDL_mixer on the page's audio context, the loop on animation frames.
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "web/WebDriver.h"
 
-#include "desktop/GlRenderer.h"
+#include "render/GlRenderer.h"
 #include "platform/App.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"

@@ -3,7 +3,7 @@
 // frame per animation frame, never a wait or a sleep on the main thread. The page reports
 // hiding (the phone's background), the back gesture and its layout; the driver sizes the
 // drawing buffer to the canvas at the device's pixel ratio.
-#include "desktop/EventPump.h"
+#include "input/EventPump.h"
 #include "session/FrameSession.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 // The page's entry points: main boots the game from the address's options; the page calls the
 // exported functions for hiding, the back gesture, and what its tests read.
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 #include "engine/EngineCore.h"
 #include "platform/Prefs.h"
 #include "web/WebApp.h"

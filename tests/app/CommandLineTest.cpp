@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 
 #include <gtest/gtest.h>
 

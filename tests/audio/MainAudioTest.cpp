@@ -1,6 +1,6 @@
 #include "audio/MainAudio.h"
 #include "engine/EngineCore.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 

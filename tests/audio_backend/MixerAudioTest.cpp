@@ -1,5 +1,5 @@
-#include "desktop/MixerAudio.h"
-#include "desktop/PendingMixer.h"
+#include "mixer/MixerAudio.h"
+#include "mixer/PendingMixer.h"
 #include "platform/Log.h"
 #include "scenes/Clips.h"
 

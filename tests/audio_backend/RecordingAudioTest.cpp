@@ -1,4 +1,4 @@
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "effects/UISpread.h"
 
 #include "engine/EngineCore.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

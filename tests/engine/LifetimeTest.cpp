@@ -6,7 +6,7 @@
 #include "engine/NullGames.h"
 #include "engine/NullNotifications.h"
 #include "engine/NullPlacementAds.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"

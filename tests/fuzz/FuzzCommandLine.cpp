@@ -1,6 +1,6 @@
 // Any bytes as a command line (NUL-separated arguments): the parse gives options within their
 // documented ranges, or one printable line and the defaults.
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 
 #include "FuzzCheck.h"
 

@@ -1,6 +1,6 @@
 // Any bytes as a settings file: either every value is set and free of control bytes, or the
 // parse ends with one printable line and no settings.
-#include "app/SettingsFile.h"
+#include "config/SettingsFile.h"
 
 #include "FuzzCheck.h"
 

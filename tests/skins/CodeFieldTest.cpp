@@ -1,7 +1,7 @@
 // The promotional code through the headless `enter` path: the forms of the settings file pay 500
 // once per installation, any other text nothing, and no text does harm.
 #include "skins/CodeField.h"
-#include "app/SettingsFile.h"
+#include "config/SettingsFile.h"
 #include "platform/BuildSettings.h"
 #include "platform/Rendering.h"
 #include "platform/Ui.h"

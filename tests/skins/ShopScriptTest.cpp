@@ -1,6 +1,6 @@
 // The shop and the code field as the game binary's --script drives them: clicks on the real
 // controls and `enter` with the rest of the line as the text.
-#include "app/SettingsFile.h"
+#include "config/SettingsFile.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/EngineCore.h"
 #include "engine/MemoryPrefs.h"
 #include "headless/HeadlessDriver.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "session/GameSession.h"
 #include "world/MainState.h"
 

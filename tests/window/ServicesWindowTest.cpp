@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "engine/MemoryPrefs.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "local_services/LocalServices.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"

@@ -1,7 +1,7 @@
 // The real draw path: a window under Xvfb, the GLES renderer, pixels read back.
 #include "WindowFixture.h"
 
-#include "desktop/GlRenderer.h"
+#include "render/GlRenderer.h"
 #include "platform/Time.h"
 #include "scenes/SkinMeshes.h"
 

@@ -8,7 +8,7 @@
 #include "actors/PlayerControl.h"
 #include "engine/EngineCore.h"
 #include "engine/MemoryPrefs.h"
-#include "headless/RecordingAudio.h"
+#include "engine/RecordingAudio.h"
 #include "world/ColorBlockControl.h"
 #include "world/MainObjControl.h"
 #include "world/RoadControl.h"

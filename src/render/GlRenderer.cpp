@@ -1,0 +1,259 @@
+#include "render/GlRenderer.h"
+
+#include "render/ShaderSources.h"
+#include "engine/EngineCore.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+// Meshes whose objects are gone are let go this often.
+constexpr int64_t sweepFrames = 120;
+
+bool Background(int queue) {
+    return queue <= MeshRenderer::backdropQueue;
+}
+
+// Glass colours a face by the dominant axis of its object-space normal.
+Color GlassFace(const Material& m, Vec3 objectNormal) {
+    const Vec3 a = glm::abs(objectNormal);
+    if (a.y >= a.x && a.y >= a.z) {
+        return m.GetColor("_TopColor");
+    }
+    return a.x >= a.z ? m.GetColor("_LeftColor") : m.GetColor("_FrontColor");
+}
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, bool adaptiveScale) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(adaptiveScale));
+    if (!renderer->BuildPrograms(error)) {
+        return nullptr;
+    }
+    renderer->target = SceneTarget::Create();
+    renderer->ui = UiRenderer::Create(error);
+    if (!renderer->ui) {
+        return nullptr;
+    }
+    // Coplanar faces drawn later win, as they did when each object was its own draw.
+    glDepthFunc(GL_LEQUAL);
+    return renderer;
+}
+
+bool GlRenderer::BuildPrograms(std::string& error) {
+    const char* vertices[] = {ShaderSources::plainVertex, ShaderSources::sceneVertex,
+                              ShaderSources::sceneVertex, ShaderSources::sceneVertex};
+    const char* fragments[] = {ShaderSources::plainFragment, ShaderSources::ballFragment,
+                               ShaderSources::glassFragment, ShaderSources::vertexColorFragment};
+    const char* names[] = {Shaders::Plain, Shaders::Ball, Shaders::Glass, Shaders::Vertex};
+    for (size_t i = 0; i < programs.size(); ++i) {
+        Program& p = programs[i];
+        if (!p.program.Build(vertices[i], fragments[i], error)) {
+            error = std::string(names[i]).append(" shader: ").append(error);
+            return false;
+        }
+        p.uniforms.viewProjection = p.program.Uniform("uViewProjection");
+        p.uniforms.viewDir = p.program.Uniform("uViewDir");
+        p.uniforms.fog = p.program.Uniform("uFog");
+    }
+    return true;
+}
+
+glm::mat4 GlRenderer::View(const Camera& camera) {
+    const Transform& t = camera.GetTransform();
+    // Position and rotation only, as the pointer rays use them; a scaled rig does not zoom.
+    return glm::inverse(glm::translate(glm::mat4(1.0f), t.Position()) *
+                        glm::mat4_cast(t.Rotation()));
+}
+
+glm::mat4 GlRenderer::ViewProjection(const Camera& camera, Vec2 screen) {
+    const float halfHeight = camera.orthographicSize;
+    const float halfWidth = halfHeight * (screen.y > 0.0f ? screen.x / screen.y : camera.aspect);
+    // Left-handed: view z from near to far goes to clip z from -1 to 1 (GL's depth direction).
+    const glm::mat4 projection = glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight,
+                                                 camera.nearClip, camera.farClip);
+    return projection * View(camera);
+}
+
+void GlRenderer::Render(Vec2 screen, const InputField* editing) {
+    // Code outside the renderer (uploads, read-backs) may have moved GL state since last frame.
+    state.Reset();
+    drawCalls = 0;
+    const int width = int(screen.x);
+    const int height = int(screen.y);
+    scale.Fit(width, height);
+    const float s = scale.Scale();
+    const bool direct = s == 1.0f && !scale.Smooth();
+    const int sceneWidth = std::max(1, int(std::lround(float(width) * s)));
+    const int sceneHeight = std::max(1, int(std::lround(float(height) * s)));
+    Camera* camera = Camera::Main();
+    const Color clear = camera ? camera->background : Color(0.9f, 0.9f, 0.95f, 1.0f);
+    if (width > 0 && height > 0) {
+        target->Begin(state, direct, sceneWidth, sceneHeight, clear);
+        if (camera != nullptr && camera->Owner().ActiveInHierarchy()) {
+            DrawScene(*camera, screen);
+        }
+        drawCalls += target->Compose(state, scale.Smooth(), width, height);
+    }
+    drawCalls += ui->Render(state, screen, editing);
+    state.BindVertexArray(0);
+    if (++frames % sweepFrames == 0) {
+        meshes.DropExpired();
+    }
+}
+
+void GlRenderer::FrameShown(double frameMicros, double budgetMicros) {
+    scale.FrameShown(frameMicros, budgetMicros);
+    // What the first frames did not need is built behind them, one program a frame, so that
+    // a later first use does not wait for it.
+    if (!prepared) {
+        prepared = !target->Prepare() && !ui->Prepare();
+    }
+}
+
+GlRenderer::Kind GlRenderer::KindOf(const Material& material) {
+    const std::string_view shader = material.Shader();
+    if (shader == Shaders::Glass) {
+        return Kind::Glass;
+    }
+    if (shader == Shaders::Ball) {
+        return Kind::Ball;
+    }
+    if (shader == Shaders::Vertex) {
+        return Kind::VertexColor;
+    }
+    return Kind::Plain;
+}
+
+void GlRenderer::Collect(const glm::mat4& view) {
+    items.clear();
+    uint32_t order = 0;
+    for (const MeshRenderer* renderer : EngineCore::Get().MeshRenderers()) {
+        const SceneObject& object = renderer->Owner();
+        // An object draws with its first renderer only.
+        if (!renderer->enabled || object.Get<MeshRenderer>() != renderer) {
+            continue;
+        }
+        const MeshFilter* filter = object.Get<MeshFilter>();
+        const Material* material = renderer->DrawMaterial();
+        if (filter == nullptr || !filter->mesh || material == nullptr ||
+            !object.ActiveInHierarchy()) {
+            continue;
+        }
+        const MeshCache::Geometry& geometry = meshes.Get(filter->mesh);
+        if (geometry.indices.empty()) {
+            continue;
+        }
+        DrawItem item;
+        item.material = material;
+        item.geometry = &geometry;
+        item.model = object.GetTransform().LocalToWorld();
+        item.kind = KindOf(*material);
+        item.queue = renderer->queue;
+        item.transparent = item.kind == Kind::Glass || (item.kind != Kind::VertexColor &&
+                                                        material->GetColor("_Color").a < 1.0f);
+        item.depth = (view * item.model[3]).z;
+        item.order = order++;
+        items.push_back(item);
+    }
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.transparent != b.transparent) {
+            return !a.transparent;
+        }
+        if (a.transparent && a.depth != b.depth) {
+            return a.depth > b.depth;
+        }
+        return a.order < b.order;
+    });
+}
+
+void GlRenderer::Append(const DrawItem& item, Vec3 viewDir) {
+    const Material& m = *item.material;
+    const float mark = m.HasColor("_Mark") ? m.GetColor("_Mark").r : 0.0f;
+    const MeshCache::Geometry& g = *item.geometry;
+    // The view is orthographic, so a face turned away from the camera is turned away wherever it
+    // is. The glass shader drops such faces, and on an opaque closed mesh they lie behind its
+    // near side: left out, they cost no pixels.
+    const bool culled =
+        item.kind == Kind::Glass || (item.kind == Kind::Plain && !item.transparent && g.closed);
+    const Vec3 hidden = culled ? viewDir : Vec3(0.0f);
+    switch (item.kind) {
+    case Kind::Glass:
+        stream.Append(
+            g, item.model, mark, [&m](Color, Vec3 n) { return GlassFace(m, n); }, hidden);
+        break;
+    case Kind::VertexColor: {
+        const Color tint = m.GetColor("_Color");
+        stream.Append(g, item.model, mark, [tint](Color c, Vec3) { return c * tint; });
+        break;
+    }
+    case Kind::Plain:
+    case Kind::Ball: {
+        const Color color = m.GetColor("_Color");
+        stream.Append(
+            g, item.model, mark, [color](Color, Vec3) { return color; }, hidden);
+        break;
+    }
+    }
+}
+
+void GlRenderer::BuildBatches(bool fogOn, Vec3 viewDir) {
+    stream.Clear();
+    batches.clear();
+    for (const DrawItem& item : items) {
+        const bool background = Background(item.queue);
+        // Fog fades opaque things too, by their alpha, into what is drawn behind them.
+        const bool blend = item.transparent || (fogOn && !background);
+        const GLsizei first = stream.IndexCount();
+        Append(item, viewDir);
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (last != nullptr && last->kind == item.kind && last->background == background &&
+            last->transparent == item.transparent && last->blend == blend) {
+            last->count = stream.IndexCount() - last->first;
+        } else {
+            batches.push_back({item.kind, background, item.transparent, blend, first,
+                               stream.IndexCount() - first});
+        }
+    }
+}
+
+void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
+    Collect(View(camera));
+    const Vec2 fog{camera.fogTop, camera.fogBottom};
+    const Vec3 viewDir =
+        glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
+    BuildBatches(fog.x > fog.y, viewDir);
+    if (batches.empty()) {
+        return;
+    }
+    stream.Upload(state);
+    const glm::mat4 viewProjection = ViewProjection(camera, screen);
+    for (const Batch& batch : batches) {
+        DrawBatch(batch, viewProjection, viewDir, batch.background ? Vec2(0.0f) : fog);
+    }
+}
+
+void GlRenderer::DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir,
+                           Vec2 fog) {
+    state.SetDepthTest(!batch.background);
+    state.SetDepthWrite(!batch.background && !batch.transparent);
+    state.SetBlend(batch.blend ? GlState::Blend::Straight : GlState::Blend::Off);
+    Program& p = programs[size_t(batch.kind)];
+    state.UseProgram(p.program.Id());
+    if (p.frame != frames) {
+        p.frame = frames;
+        glUniformMatrix4fv(p.uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(p.uniforms.viewDir, viewDir.x, viewDir.y, viewDir.z);
+    }
+    glUniform2f(p.uniforms.fog, fog.x, fog.y);
+    state.BindVertexArray(stream.VertexArray());
+    glDrawElements(GL_TRIANGLES, batch.count, GL_UNSIGNED_INT,
+                   BufferOffset(size_t(batch.first) * sizeof(uint32_t)));
+    ++drawCalls;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Glyphs rendered by SDL_ttf (DejaVu Sans) into one single-channel texture of coverage, each
+// (code point, pixel size, weight) once, when first needed. When the texture is full it starts
+// over empty and its generation moves on; whatever kept glyph places must then ask again.
+#include "render/ShelfPacker.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+// SDL_ttf's own tag name.
+typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier)
+
+class GlyphAtlas {
+public:
+    struct Glyph {
+        // The glyph's cell in the texture, in texels (rows from the top).
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        // Cell's left edge relative to the pen position.
+        int left = 0;
+        int advance = 0;
+    };
+    struct Metrics {
+        int height = 0;
+        int lineSkip = 0;
+    };
+
+    GlyphAtlas();
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // False when no font could be opened (texts are then not drawn).
+    bool SetFont(int pixelSize, bool bold);
+    // Of the font last set.
+    Metrics FontMetrics() const;
+    const Glyph& Find(uint32_t codePoint);
+    int Kerning(uint32_t previous, uint32_t codePoint) const;
+
+    GLuint Texture() const { return texture; }
+    int Size() const { return packer.Size(); }
+    uint64_t Generation() const { return generation; }
+
+    static constexpr int size = 2048;
+
+private:
+    TTF_Font* Font(bool bold);
+    Glyph Render(uint32_t codePoint);
+    void Clear();
+
+    std::unordered_map<uint64_t, Glyph> glyphs;
+    std::vector<uint8_t> staging;
+    ShelfPacker packer{size};
+    GLuint texture = 0;
+    uint64_t generation = 0;
+    TTF_Font* regular = nullptr;
+    TTF_Font* boldFont = nullptr;
+    TTF_Font* current = nullptr;
+    int currentSize = 0;
+    bool currentBold = false;
+    bool ttfReady = false;
+    bool fontsTried = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The scene's vertices and indices of one frame in one pair of buffers: each drawn object's
+// geometry goes in already in world space, so a run of objects that share a program and GL
+// state is a single draw. Uploaded once a frame with glBufferData (no mapped buffers), indices
+// offset on the CPU (no base-vertex draws).
+#include "render/GlState.h"
+#include "render/MeshCache.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <vector>
+
+class SceneStream {
+public:
+    // What a vertex carries; the attribute locations follow this order.
+    struct Vertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec3 objectNormal;
+        Color color;
+        Vec3 objectPosition;
+        // The material's colour-assist mark kind (0: none).
+        float mark;
+    };
+
+    SceneStream();
+    ~SceneStream();
+    SceneStream(const SceneStream&) = delete;
+    SceneStream& operator=(const SceneStream&) = delete;
+
+    void Clear();
+    // Appends `geometry` moved by `model`; `colorOf` gives a vertex's colour from its own colour
+    // and object-space normal. With a non-zero `awayFrom`, the triangles whose three normals all
+    // point along it (turned away from a camera looking that way) are left out.
+    template <typename ColorOf>
+    void Append(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
+                ColorOf colorOf, Vec3 awayFrom = Vec3(0.0f));
+    // Index count so far: where the next object's indices start.
+    GLsizei IndexCount() const { return GLsizei(indices.size()); }
+    // Sends this frame's data and binds the vertex array.
+    void Upload(GlState& state);
+    GLuint VertexArray() const { return vertexArray; }
+
+private:
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+};
+
+template <typename ColorOf>
+void SceneStream::Append(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
+                         ColorOf colorOf, Vec3 awayFrom) {
+    const uint32_t base = uint32_t(vertices.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (const MeshCache::Vertex& v : geometry.vertices) {
+        vertices.push_back({Vec3(model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal,
+                            v.normal, colorOf(v.color, v.normal), v.position, mark});
+    }
+    const std::vector<uint32_t>& from = geometry.indices;
+    const bool cull = awayFrom != Vec3(0.0f);
+    auto away = [&](uint32_t i) { return glm::dot(vertices[base + i].normal, awayFrom) > 0.0f; };
+    for (size_t t = 0; t + 2 < from.size(); t += 3) {
+        if (cull && away(from[t]) && away(from[t + 1]) && away(from[t + 2])) {
+            continue;
+        }
+        indices.insert(indices.end(), {base + from[t], base + from[t + 1], base + from[t + 2]});
+    }
+}

@@ -1,0 +1,362 @@
+#include "render/UiRenderer.h"
+
+#include "render/ShaderSources.h"
+#include "engine/EngineCore.h"
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+namespace {
+Vec2 Size(const RectTransform::ScreenRect& rect) {
+    return rect.max - rect.min;
+}
+} // namespace
+
+std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
+    std::unique_ptr<UiRenderer> ui(new UiRenderer());
+    if (!ui->program.Build(ShaderSources::uiVertex, ShaderSources::uiFragment, error)) {
+        error = "ui shader: " + error;
+        return nullptr;
+    }
+    const GlProgram& p = ui->program;
+    ui->screenLoc = p.Uniform("uScreen");
+    glUseProgram(p.Id());
+    glUniform1i(p.Uniform("uGlyphs"), 0);
+    glUniform1i(p.Uniform("uSprites"), 1);
+
+    glGenVertexArrays(1, &ui->vertexArray);
+    glGenBuffers(1, &ui->vertexBuffer);
+    glBindVertexArray(ui->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, ui->vertexBuffer);
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
+        FloatAttribute(location, size, sizeof(Vertex), offset);
+    };
+    attribute(0, 2, offsetof(Vertex, position));
+    attribute(1, 2, offsetof(Vertex, uv));
+    attribute(2, 2, offsetof(Vertex, local));
+    attribute(3, 3, offsetof(Vertex, shape));
+    attribute(4, 4, offsetof(Vertex, color));
+    attribute(5, 1, offsetof(Vertex, kind));
+    glBindVertexArray(0);
+    ui->meshPainter = std::make_unique<UiMeshPainter>();
+    return ui;
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &vertexBuffer);
+}
+
+int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingField) {
+    screenSize = screen;
+    editing = editingField;
+    const uint64_t generation = texts.Atlas().Generation();
+    Build();
+    if (texts.Atlas().Generation() != generation) {
+        // The glyph atlas started over halfway: earlier texts point at what it no longer holds.
+        Build();
+    }
+    texts.EndFrame();
+    FindSpriteLayers();
+    spritesTexture = sprites.Texture();
+    // Building may have uploaded glyphs or sprites, binding their textures.
+    state.ForgetTextures();
+    if (vertices.empty() && meshImages.empty()) {
+        return 0;
+    }
+    state.BindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    int calls = 0;
+    size_t drawn = 0;
+    for (const MeshAt& m : meshImages) {
+        calls += DrawQuads(state, drawn, m.vertex);
+        drawn = m.vertex;
+        calls += meshPainter->Draw(state, *m.image, m.rect, screen);
+    }
+    return calls + DrawQuads(state, drawn, vertices.size());
+}
+
+bool UiRenderer::Prepare() {
+    if (!spriteProgramTried) {
+        spriteProgramTried = true;
+        std::string error;
+        if (spriteProgram.Build(ShaderSources::uiVertex, ShaderSources::uiSpriteFragment, error)) {
+            spriteScreenLoc = spriteProgram.Uniform("uScreen");
+            glUseProgram(spriteProgram.Id());
+            glUniform1i(spriteProgram.Uniform("uSprites"), 1);
+        } else {
+            std::fprintf(stderr, "hueroll: ui sprite shader: %s\n", error.c_str());
+        }
+        return true;
+    }
+    return meshPainter->Prepare();
+}
+
+void UiRenderer::BeginQuads(GlState& state, const GlProgram& shader, GLint screen) {
+    state.SetDepthTest(false);
+    state.SetDepthWrite(false);
+    state.SetBlend(GlState::Blend::Premultiplied);
+    state.UseProgram(shader.Id());
+    glUniform2f(screen, screenSize.x, screenSize.y);
+    state.BindTexture(GL_TEXTURE0, texts.Atlas().Texture());
+    state.BindTexture(GL_TEXTURE1, spritesTexture);
+    state.BindVertexArray(vertexArray);
+}
+
+int UiRenderer::DrawQuads(GlState& state, size_t first, size_t last) {
+    int calls = 0;
+    for (const auto& [layerFirst, layerLast] : spriteLayers) {
+        if (layerLast <= first || layerFirst >= last) {
+            continue;
+        }
+        calls += DrawRun(state, first, layerFirst, false);
+        first = std::max(first, layerFirst);
+        const size_t end = std::min(last, layerLast);
+        calls += DrawRun(state, first, end, true);
+        first = end;
+    }
+    return calls + DrawRun(state, first, last, false);
+}
+
+int UiRenderer::DrawRun(GlState& state, size_t first, size_t last, bool spriteLayer) {
+    if (last <= first) {
+        return 0;
+    }
+    if (spriteLayer && spriteProgram.Id() != 0) {
+        BeginQuads(state, spriteProgram, spriteScreenLoc);
+    } else {
+        BeginQuads(state, program, screenLoc);
+    }
+    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
+    return 1;
+}
+
+void UiRenderer::FindSpriteLayers() {
+    spriteLayers.clear();
+    const float layerArea = 0.25f * screenSize.x * screenSize.y;
+    size_t runFirst = 0;
+    float runArea = 0.0f;
+    for (size_t v = 0; v <= vertices.size(); v += 6) {
+        const bool sprite = v < vertices.size() && vertices[v].kind == float(int(Fill::Sprite)) &&
+                            vertices[v].shape.z <= 0.0f;
+        if (sprite) {
+            runArea += vertices[v].shape.x * vertices[v].shape.y;
+            continue;
+        }
+        if (runArea >= layerArea) {
+            spriteLayers.emplace_back(runFirst, v);
+        }
+        runFirst = v + 6;
+        runArea = 0.0f;
+    }
+}
+
+void UiRenderer::Build() {
+    vertices.clear();
+    meshImages.clear();
+    CollectCanvases();
+    for (const Canvas* canvas : canvases) {
+        DrawTree(canvas->Owner(), *canvas, Vec2(1.0f));
+    }
+}
+
+void UiRenderer::CollectCanvases() {
+    canvases.clear();
+    for (const Canvas* canvas : EngineCore::Get().Canvases()) {
+        const SceneObject& object = canvas->Owner();
+        // A canvas inside another is a root of its own, drawn in its own sort order.
+        if (object.Get<Canvas>() == canvas && object.ActiveInHierarchy()) {
+            canvases.push_back(canvas);
+        }
+    }
+    // Insertion sort: stable (creation order among equal sort orders) and allocation-free.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        const Canvas* c = canvases[i];
+        size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortOrder > c->sortOrder; --j) {
+            canvases[j] = canvases[j - 1];
+        }
+        canvases[j] = c;
+    }
+}
+
+void UiRenderer::DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 scale) {
+    if (!node.ActiveSelf()) {
+        return;
+    }
+    const bool isRoot = &node == &canvas.Owner();
+    if (!isRoot && node.Get<Canvas>() != nullptr) {
+        return;
+    }
+    // Scales compound through rectangles only, as the layout does.
+    if (const RectTransform* rt = isRoot ? nullptr : node.Get<RectTransform>()) {
+        const Vec3 local = node.GetTransform().LocalScale();
+        scale *= Vec2(local.x, local.y);
+        const RectTransform::ScreenRect rect = rt->Layout(screenSize);
+        const float canvasScale = canvas.ScaleFactor(screenSize);
+        if (const Image* image = node.Get<Image>()) {
+            DrawImage(*image, rect, scale * canvasScale);
+        }
+        if (const Text* text = node.Get<Text>(); text && text->enabled) {
+            DrawText(text->text, text->fontSize, text->bold, text->align, text->color, rect,
+                     canvasScale, scale);
+        }
+        if (const InputField* field = node.Get<InputField>()) {
+            DrawInputField(*field, rect, scale);
+        }
+        if (const MeshImage* mesh = node.Get<MeshImage>()) {
+            meshImages.push_back({vertices.size(), mesh, rect});
+        }
+    }
+    for (const Transform* child : node.GetTransform().Children()) {
+        DrawTree(child->Owner(), canvas, scale);
+    }
+}
+
+void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit) {
+    if (!image.enabled || image.color.a <= 0.0f || image.FillAmount() <= 0.0f) {
+        return;
+    }
+    const Vec2 size = Size(rect);
+    const float fill = image.FillAmount();
+    Quad quad;
+    quad.min = rect.min;
+    quad.max = {rect.min.x + size.x * fill, rect.max.y};
+    quad.angle = rect.angle;
+    quad.pivot = rect.pivot;
+    quad.color = image.color;
+    quad.shapeSize = size;
+    const SpriteCache::Region* region = image.sprite.empty() ? nullptr : sprites.Find(image.sprite);
+    if (region != nullptr && image.border > 0.0f && region->border > 0.0f) {
+        DrawSliced(image, *region, rect, image.border * std::min(unit.x, unit.y));
+        return;
+    }
+    if (region != nullptr) {
+        quad.fill = Fill::Sprite;
+        quad.uvMin = {region->u0, region->v0};
+        quad.uvMax = {region->u0 + (region->u1 - region->u0) * fill, region->v1};
+    } else if (image.cornerRadius > 0.0f) {
+        quad.radius = std::min(image.cornerRadius * std::min(unit.x, unit.y),
+                               0.5f * std::min(size.x, size.y));
+    }
+    AddQuad(quad);
+}
+
+// Nine quads (eight without the middle) on a 4 x 4 grid of window and texture coordinates; a
+// frame's empty middle then costs no pixels at all.
+void UiRenderer::DrawSliced(const Image& image, const SpriteCache::Region& region,
+                            const RectTransform::ScreenRect& rect, float border) {
+    const Vec2 size = Size(rect);
+    const float b = std::min(border, 0.5f * std::min(size.x, size.y));
+    const float xs[4] = {rect.min.x, rect.min.x + b, rect.max.x - b, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + b, rect.max.y - b, rect.max.y};
+    const float us[4] = {region.u0, region.u0 + region.border, region.u1 - region.border,
+                         region.u1};
+    // Window y counts up from the bottom, texture v down from the picture's top row.
+    const float vs[4] = {region.v1, region.v1 - region.border, region.v0 + region.border,
+                         region.v0};
+    Quad quad;
+    quad.angle = rect.angle;
+    quad.pivot = rect.pivot;
+    quad.color = image.color;
+    quad.fill = Fill::Sprite;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1 && !image.fillCenter) {
+                continue;
+            }
+            quad.min = {xs[column], ys[row]};
+            quad.max = {xs[column + 1], ys[row + 1]};
+            quad.uvMin = {us[column], vs[row + 1]};
+            quad.uvMax = {us[column + 1], vs[row]};
+            AddQuad(quad);
+        }
+    }
+}
+
+void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, TextAlign align,
+                          Color color, const RectTransform::ScreenRect& rect, float canvasScale,
+                          Vec2 scale) {
+    if (color.a <= 0.0f || scale.x <= 0.0f || scale.y <= 0.0f) {
+        return;
+    }
+    // Laid out at the canvas size; the object's own scale (animations) only stretches it.
+    const float pixelSize = fontSize * canvasScale;
+    TextCache::Key key;
+    key.text = text;
+    key.pixelSize = std::max(1, int(std::lround(pixelSize)));
+    key.bold = bold;
+    key.wrapWidth = std::max(0, int(std::lround(Size(rect).x / scale.x)));
+    key.align = align;
+    const TextCache::Layout* layout = texts.Get(key);
+    if (layout == nullptr) {
+        return;
+    }
+    const Vec2 stretch = scale * (pixelSize / float(key.pixelSize));
+    const Vec2 size = Vec2(float(layout->width), float(layout->height)) * stretch;
+    const Vec2 centre = (rect.min + rect.max) * 0.5f;
+    float left = centre.x - size.x * 0.5f;
+    if (align == TextAlign::Left) {
+        left = rect.min.x;
+    } else if (align == TextAlign::Right) {
+        left = rect.max.x - size.x;
+    }
+    // Whole pixels keep unscaled glyphs sharp.
+    const Vec2 origin(std::round(left), std::round(centre.y - size.y * 0.5f) + size.y);
+    const float texel = 1.0f / float(texts.Atlas().Size());
+    Quad quad;
+    quad.angle = rect.angle;
+    quad.pivot = rect.pivot;
+    quad.color = color;
+    quad.fill = Fill::Glyph;
+    for (const TextCache::Placed& g : layout->glyphs) {
+        quad.min = {origin.x + g.x * stretch.x, origin.y - (g.y + g.height) * stretch.y};
+        quad.max = {origin.x + (g.x + g.width) * stretch.x, origin.y - g.y * stretch.y};
+        quad.uvMin = Vec2(float(g.atlasX), float(g.atlasY)) * texel;
+        quad.uvMax = Vec2(float(g.atlasX) + g.width, float(g.atlasY) + g.height) * texel;
+        AddQuad(quad);
+    }
+}
+
+void UiRenderer::DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect,
+                                Vec2 scale) {
+    const bool empty = field.text.empty();
+    const Color ink{0.22f, 0.22f, 0.28f, empty ? 0.45f : 1.0f};
+    const float fontSize = 0.5f * Size(rect).y / std::max(scale.y, 1e-3f);
+    std::string_view shown = empty ? std::string_view(field.placeholder) : field.text;
+    if (&field == editing && std::fmod(Time::RealTimeSinceStartup(), 1.0) < 0.5) {
+        caretText.assign(field.text);
+        caretText.push_back('|');
+        shown = caretText;
+    }
+    DrawText(shown, fontSize, false, TextAlign::Center, ink, rect, 1.0f, scale);
+}
+
+void UiRenderer::AddQuad(const Quad& quad) {
+    const Vec2 size = quad.max - quad.min;
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return;
+    }
+    const float radians = glm::radians(quad.angle);
+    const Vec2 turn(std::cos(radians), std::sin(radians));
+    const Vec3 shape(quad.shapeSize.x > 0.0f ? quad.shapeSize : size, quad.radius);
+    const float kind = float(int(quad.fill));
+    auto corner = [&](float cx, float cy) {
+        const Vec2 local = Vec2(cx, cy) * size;
+        const Vec2 p = quad.min + local - quad.pivot;
+        const Vec2 turned(p.x * turn.x - p.y * turn.y, p.x * turn.y + p.y * turn.x);
+        const Vec2 uv(quad.uvMin.x + (quad.uvMax.x - quad.uvMin.x) * cx,
+                      quad.uvMax.y + (quad.uvMin.y - quad.uvMax.y) * cy);
+        return Vertex{turned + quad.pivot, uv, local, shape, quad.color, kind};
+    };
+    const Vertex a = corner(0.0f, 0.0f);
+    const Vertex b = corner(1.0f, 0.0f);
+    const Vertex c = corner(0.0f, 1.0f);
+    const Vertex d = corner(1.0f, 1.0f);
+    vertices.insert(vertices.end(), {a, b, c, c, b, d});
+}

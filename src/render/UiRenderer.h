@@ -1,0 +1,105 @@
+#pragma once
+// Draws the screen-space canvases over the 3D scene: images (sprites or rounded rectangles,
+// with the horizontal fill), texts and input fields, each canvas tree depth-first in hierarchy
+// order, canvases by sort order. Every quad of the frame goes into one vertex buffer and out in
+// one draw (split around mesh images, and around a large run of sprites, which a program of
+// their own draws): sprites come from one atlas, glyphs from another, flat quads need neither.
+#include "render/GlProgram.h"
+#include "render/GlState.h"
+#include "render/SpriteCache.h"
+#include "render/TextCache.h"
+#include "render/UiMeshPainter.h"
+#include "platform/Ui.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class UiRenderer {
+public:
+    // Needs the GL context current; nullptr with the shader log in `error`.
+    static std::unique_ptr<UiRenderer> Create(std::string& error);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // `screen`: drawable pixels; `editing`: the input field taking keys, if any (gets a caret).
+    // Returns the number of draw calls made.
+    int Render(GlState& state, Vec2 screen, const InputField* editing);
+    // Builds a program the UI has not needed yet; false once there is none left.
+    bool Prepare();
+
+private:
+    UiRenderer() = default;
+    enum class Fill { Flat = 0, Glyph = 1, Sprite = 2 };
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Vec2 local;
+        Vec3 shape;
+        Color color;
+        float kind = 0.0f;
+    };
+    // A rectangle to draw: `min`..`max` in window pixels, turned by `angle` degrees about
+    // `pivot`; `uvMin`..`uvMax` the texture part (v from the top); `radius` rounds its corners.
+    struct Quad {
+        Vec2 min{0.0f};
+        Vec2 max{0.0f};
+        float angle = 0.0f;
+        Vec2 pivot{0.0f};
+        Vec2 uvMin{0.0f};
+        Vec2 uvMax{0.0f};
+        Color color{1.0f};
+        Fill fill = Fill::Flat;
+        float radius = 0.0f;
+        // The rectangle the corners round, when a fill draws only part of it.
+        Vec2 shapeSize{0.0f};
+    };
+    void CollectCanvases();
+    void Build();
+    void DrawTree(const SceneObject& node, const Canvas& canvas, Vec2 scale);
+    void DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit);
+    void DrawSliced(const Image& image, const SpriteCache::Region& region,
+                    const RectTransform::ScreenRect& rect, float border);
+    void DrawText(std::string_view text, float fontSize, bool bold, TextAlign align, Color color,
+                  const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
+    void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
+    void AddQuad(const Quad& quad);
+    // Notes the runs of sprite quads that cover a quarter of the window or more.
+    void FindSpriteLayers();
+    // The quad pass's GL state for `shader` (the UI's, or the sprites' alone), set at the start
+    // and again after a mesh image.
+    void BeginQuads(GlState& state, const GlProgram& shader, GLint screen);
+    // Draws the quads from `first` to `last` (vertices); the draw calls made.
+    int DrawQuads(GlState& state, size_t first, size_t last);
+    int DrawRun(GlState& state, size_t first, size_t last, bool spriteLayer);
+
+    // A mesh image, drawn between the quads before it and those after it.
+    struct MeshAt {
+        size_t vertex = 0;
+        const MeshImage* image = nullptr;
+        RectTransform::ScreenRect rect;
+    };
+
+    GlProgram program;
+    GLint screenLoc = -1;
+    // Built behind the first frames; until then the UI's own program draws sprite layers.
+    GlProgram spriteProgram;
+    GLint spriteScreenLoc = -1;
+    bool spriteProgramTried = false;
+    // Vertex ranges [first, last) of this frame's sprite layers, in order.
+    std::vector<std::pair<size_t, size_t>> spriteLayers;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    SpriteCache sprites;
+    TextCache texts;
+    std::vector<const Canvas*> canvases;
+    std::vector<Vertex> vertices;
+    std::vector<MeshAt> meshImages;
+    std::unique_ptr<UiMeshPainter> meshPainter;
+    std::string caretText;
+    Vec2 screenSize{1.0f};
+    GLuint spritesTexture = 0;
+    const InputField* editing = nullptr;
+};
