@@ -1,10 +1,11 @@
 #include "app/GameApp.h"
 
-#include "config/SettingsFile.h"
 #include "app/WindowModule.h"
+#include "config/SettingsFile.h"
+#include "config/TextFile.h"
 #include "engine/EngineCore.h"
-#include "headless/HeadlessDriver.h"
 #include "engine/RecordingAudio.h"
+#include "headless/HeadlessDriver.h"
 #include "local_services/LocalServices.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
@@ -17,7 +18,6 @@
 #include "scenes/Sprites.h"
 #include "session/GameSession.h"
 #include "session/InputScript.h"
-#include "config/TextFile.h"
 #include "store/DataDirLock.h"
 #include "store/SqlitePrefs.h"
 

@@ -1,6 +1,6 @@
 // Parses the command line and runs the game headless or in a window.
-#include "config/CommandLine.h"
 #include "app/GameApp.h"
+#include "config/CommandLine.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "desktop/DesktopFrontend.h"
 
-#include "mixer/PendingMixer.h"
 #include "desktop/WindowDriver.h"
+#include "mixer/PendingMixer.h"
 #include "platform/Audio.h"
 
 DesktopFrontend::DesktopFrontend() = default;

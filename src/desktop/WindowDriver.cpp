@@ -1,11 +1,11 @@
 #include "desktop/WindowDriver.h"
 
 #include "desktop/FrameImage.h"
-#include "render/GlRenderer.h"
 #include "desktop/LoadedLibraries.h"
 #include "platform/App.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
+#include "render/GlRenderer.h"
 
 #include <SDL.h>
 

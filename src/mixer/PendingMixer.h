@@ -4,8 +4,8 @@
 // a recording of the voices; at the handover the looping voices that are sounding start on
 // the device (one-shots already under way are let go) and every later call goes straight to it;
 // the device is heard from the frame after the handover.
-#include "mixer/MixerAudio.h"
 #include "engine/RecordingAudio.h"
+#include "mixer/MixerAudio.h"
 
 #include <future>
 #include <map>

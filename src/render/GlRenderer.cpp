@@ -1,7 +1,7 @@
 #include "render/GlRenderer.h"
 
-#include "render/ShaderSources.h"
 #include "engine/EngineCore.h"
+#include "render/ShaderSources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

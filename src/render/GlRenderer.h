@@ -10,6 +10,7 @@
 // share a program and GL state becomes one draw of world-space vertices. How it reaches the
 // window (straight, smoothed or scaled up) follows the draw scale; the UI is drawn on top at
 // the window's own resolution.
+#include "platform/Rendering.h"
 #include "render/DrawScale.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
@@ -17,7 +18,6 @@
 #include "render/SceneStream.h"
 #include "render/SceneTarget.h"
 #include "render/UiRenderer.h"
-#include "platform/Rendering.h"
 
 #include <array>
 #include <cstdint>

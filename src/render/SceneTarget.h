@@ -5,9 +5,9 @@
 // cheaper than multisampling where fill rate is short, or a plain copy scales it up.
 // The passes' programs are built on first use, or ahead of it by `Prepare`, so that a start
 // without them does not wait for their compiles.
+#include "platform/Math.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
-#include "platform/Math.h"
 
 #include <memory>
 #include <string>

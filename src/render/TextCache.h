@@ -3,8 +3,8 @@
 // its glyphs go and where they are in the glyph atlas. A changed string is a new layout of
 // glyphs the atlas mostly has already; nothing is uploaded for it. Layouts unused for a while
 // are dropped.
-#include "render/GlyphAtlas.h"
 #include "platform/Ui.h"
+#include "render/GlyphAtlas.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #pragma once
 // Draws the UI's mesh images: a lit mesh fitted into a window rectangle, depth-tested against
 // itself only, in the middle of the UI pass.
+#include "platform/Ui.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
 #include "render/MeshCache.h"
 #include "render/SceneStream.h"
-#include "platform/Ui.h"
 
 #include <memory>
 #include <string>

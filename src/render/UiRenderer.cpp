@@ -1,8 +1,8 @@
 #include "render/UiRenderer.h"
 
-#include "render/ShaderSources.h"
 #include "engine/EngineCore.h"
 #include "platform/Time.h"
+#include "render/ShaderSources.h"
 
 #include <algorithm>
 #include <cmath>

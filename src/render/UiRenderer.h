@@ -4,12 +4,12 @@
 // order, canvases by sort order. Every quad of the frame goes into one vertex buffer and out in
 // one draw (split around mesh images, and around a large run of sprites, which a program of
 // their own draws): sprites come from one atlas, glyphs from another, flat quads need neither.
+#include "platform/Ui.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
 #include "render/SpriteCache.h"
 #include "render/TextCache.h"
 #include "render/UiMeshPainter.h"
-#include "platform/Ui.h"
 
 #include <memory>
 #include <string>

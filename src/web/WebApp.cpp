@@ -1,9 +1,9 @@
 #include "web/WebApp.h"
 
 #include "config/SettingsFile.h"
-#include "mixer/MixerAudio.h"
 #include "engine/RecordingAudio.h"
 #include "local_services/LocalServices.h"
+#include "mixer/MixerAudio.h"
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"
 #include "platform/Log.h"

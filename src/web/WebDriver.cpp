@@ -1,9 +1,9 @@
 #include "web/WebDriver.h"
 
-#include "render/GlRenderer.h"
 #include "platform/App.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
+#include "render/GlRenderer.h"
 
 #include <SDL.h>
 #include <emscripten.h>

@@ -1,8 +1,8 @@
 // The settings file and input scripts come from the user: whatever they hold, reading them
 // ends at once with one short, printable line, or with what they mean.
 #include "config/SettingsFile.h"
-#include "session/InputScript.h"
 #include "config/TextFile.h"
+#include "session/InputScript.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

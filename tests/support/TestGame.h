@@ -3,8 +3,8 @@
 // recording audio backend, and input through the same path as the game's --script.
 #include "engine/EngineCore.h"
 #include "engine/MemoryPrefs.h"
-#include "headless/HeadlessDriver.h"
 #include "engine/RecordingAudio.h"
+#include "headless/HeadlessDriver.h"
 #include "session/GameSession.h"
 #include "world/MainState.h"
 

@@ -1,8 +1,8 @@
 // The real draw path: a window under Xvfb, the GLES renderer, pixels read back.
 #include "WindowFixture.h"
 
-#include "render/GlRenderer.h"
 #include "platform/Time.h"
+#include "render/GlRenderer.h"
 #include "scenes/SkinMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
