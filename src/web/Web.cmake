@@ -3,7 +3,7 @@
 # -lSDL2 or -lfreetype on an emcc line would quietly pick emscripten's downloading ports.
 set(HUEROLL_WEB_DEPS "$ENV{HOME}/.cache/hueroll-web/prefix" CACHE PATH
     "Install prefix of scripts/web-deps.sh")
-foreach(archive SDL2_mixer SDL2_ttf freetype SDL2 sqlite3)
+foreach(archive SDL2_mixer SDL2_ttf freetype SDL2)
     set(path ${HUEROLL_WEB_DEPS}/lib/lib${archive}.a)
     if(NOT EXISTS ${path})
         message(FATAL_ERROR "${path} is missing: run scripts/web-deps.sh")
@@ -11,44 +11,24 @@ foreach(archive SDL2_mixer SDL2_ttf freetype SDL2 sqlite3)
     list(APPEND web_archives ${path})
 endforeach()
 
-# What clang 14 and libc++ 13 lack (src/compat, compiled into the engine), ahead of the
-# system headers: <coroutine> and <charconv> there stand in for the toolchain's.
-target_include_directories(hueroll_engine BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/compat)
+add_library(hueroll_sdl INTERFACE)
+target_include_directories(hueroll_sdl INTERFACE ${HUEROLL_WEB_DEPS}/include/SDL2)
+target_link_libraries(hueroll_sdl INTERFACE ${web_archives})
+add_library(hueroll_sqlite INTERFACE)
+target_include_directories(hueroll_sqlite INTERFACE ${HUEROLL_WEB_DEPS}/include)
+target_link_libraries(hueroll_sqlite INTERFACE ${HUEROLL_WEB_DEPS}/lib/libsqlite3.a)
+
+# What clang 14 and libc++ 13 lack (src/compat), ahead of the system headers for every folder:
+# <coroutine> and <charconv> there stand in for the toolchain's.
+include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/compat)
 
 # Clang asks to drop captures of constants that GCC needs captured; both are right.
 list(APPEND HUEROLL_WARNINGS -Wno-unused-lambda-capture)
 
-function(hueroll_web_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/)
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${HUEROLL_WARNINGS})
-    target_include_directories(${name} PUBLIC ${HUEROLL_WEB_DEPS}/include/SDL2
-                                              ${HUEROLL_WEB_DEPS}/include)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-endfunction()
-
-hueroll_web_library(hueroll_web_store
-                    SOURCES store/WebPrefs.cpp store/ServiceStore.cpp store/Statement.cpp store/WalJournal.cpp
-                    DEPS hueroll_engine)
-file(GLOB session_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/session/*.cpp ${CMAKE_SOURCE_DIR}/src/local_services/*.cpp)
-file(GLOB config_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/config/*.cpp)
-hueroll_web_library(hueroll_web_session SOURCES ${session_sources} ${config_sources}
-                    DEPS hueroll_game hueroll_web_store)
-# The backends the page shares with the window: the renderer, the mixer and SDL's events.
-file(GLOB backend_sources RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/render/*.cpp ${CMAKE_SOURCE_DIR}/src/mixer/*.cpp
-     ${CMAKE_SOURCE_DIR}/src/input/*.cpp)
-hueroll_web_library(hueroll_web_backends SOURCES ${backend_sources} DEPS hueroll_web_session)
-hueroll_web_library(hueroll_web_app
-    SOURCES web/WebDriver.cpp web/WebApp.cpp web/LocalStorage.cpp
-    DEPS hueroll_web_backends)
-
+# The page: web/main.cpp over the web/ folder of src/CMakeLists.txt.
 add_executable(hueroll ${CMAKE_SOURCE_DIR}/src/web/main.cpp)
 target_compile_options(hueroll PRIVATE ${HUEROLL_WARNINGS})
-target_link_libraries(hueroll PRIVATE hueroll_web_app ${web_archives})
+target_link_libraries(hueroll PRIVATE hueroll_web)
 set(fonts ${HUEROLL_WEB_DEPS}/fonts)
 set(web_link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
