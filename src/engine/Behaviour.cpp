@@ -45,6 +45,10 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     state->leaf = state->root;
     state->hostObject = &Owner();
     state->hostLife = LifeToken();
+    // A member routine of another component runs on that one too.
+    if (!state->root.promise().ownerLife.expired()) {
+        state->Tie(state->root.promise().ownerLife);
+    }
     EngineCore::Get().Internals().StartRoutine(state);
     return RoutineHandle(state);
 }

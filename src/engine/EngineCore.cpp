@@ -1,6 +1,8 @@
 #include "engine/EngineCore.h"
 
 #include "engine/EngineImpl.h"
+#include "engine/Thrown.h"
+#include "platform/CoreLocal.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -12,9 +14,21 @@ std::unique_ptr<EngineCore>& Instance() {
     static std::unique_ptr<EngineCore> instance;
     return instance;
 }
+
+int64_t coresMade = 0;
+
+// A step that throws leaves a line naming it; the frame goes on with the next behaviour.
+void RunStep(Behaviour& b, void (Behaviour::*step)(), const char* stepName) {
+    try {
+        (b.*step)();
+    } catch (...) {
+        Log::Write(std::string(stepName) + " threw: " + b.ClassName() + " on '" + b.Owner().name +
+                   "': " + ThrownText());
+    }
+}
 } // namespace
 
-EngineCore::Impl::Impl(EngineCore& core) : core(core) {
+EngineCore::Impl::Impl(EngineCore& core) : core(core), generation(++coresMade) {
     random.Seed(std::random_device{}());
     // Room for the routines a run keeps going at once, so that a new peak late in a run does
     // not grow the list mid-frame.
@@ -41,7 +55,11 @@ void EngineCore::Impl::Teardown() {
     for (auto& o : core.objects) {
         all.push_back(o.get());
     }
-    DestroyObjects(all);
+    DestroyObjects(all, Unloading::All);
+}
+
+int64_t CoreGeneration() {
+    return Core().generation;
 }
 
 EngineCore& EngineCore::Get() {
@@ -124,7 +142,7 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
         if (EngineAccess::Created(*b) && !EngineAccess::FirstFrameDone(*b) &&
             b->IsActiveAndEnabled()) {
             EngineAccess::FirstFrameDone(*b) = true;
-            b->OnFirstFrame();
+            RunStep(*b, &Behaviour::OnFirstFrame, "first-frame step");
         }
     }
 
@@ -132,7 +150,7 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     s.DispatchColliders();
     for (Behaviour* b : s.frameList) {
         if (EngineAccess::FirstFrameDone(*b) && b->IsActiveAndEnabled()) {
-            b->OnFrame();
+            RunStep(*b, &Behaviour::OnFrame, "per-frame step");
         }
     }
 

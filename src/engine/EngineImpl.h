@@ -27,6 +27,8 @@ class SavedPrefs;
 struct EngineCore::Impl {
     explicit Impl(EngineCore& core);
     EngineCore& core;
+    // See CoreGeneration.
+    const int64_t generation;
 
     // Time.
     float step = 0.0f;
@@ -91,6 +93,10 @@ struct EngineCore::Impl {
     std::vector<Canvas*> canvases;
     std::vector<InputField*> inputFields;
     std::vector<UiAnimation*> playingAnimations;
+    // What a destroy pass takes besides what it was given: while a scene unloads, everything it
+    // makes outside the objects that survive loads; while the core tears down, everything.
+    enum class Unloading { None, Scene, All };
+    Unloading unloading = Unloading::None;
     // Objects whose destruction was requested, and the trees they take with them.
     std::vector<SceneObject*> destroyQueue;
     std::vector<SceneObject*> doomed;
@@ -124,15 +130,18 @@ struct EngineCore::Impl {
     void SweepRoutines();
 
     SceneObject& CreateObject(std::string name, Transform* parent);
+    // A step of the objects going now made it where it would outlive what it belongs to.
+    bool BornDoomed(const Transform* parent) const;
     void RunCreationSteps(std::vector<SceneObject*>& batch);
     void CreateAndEnable(Behaviour& b);
-    void ActivationChanged(SceneObject& object, bool nowActive);
+    // Brings the steps of `object` and its tree in line with their activity as it stands.
+    void ActivationChanged(SceneObject& object);
 
     // Stops every routine and destroys every object while the core is still reachable.
     void Teardown();
     void PerformSceneLoad();
     void DestroyRequested();
-    void DestroyObjects(const std::vector<SceneObject*>& gone);
+    void DestroyObjects(const std::vector<SceneObject*>& gone, Unloading pass = Unloading::None);
     void RunDestroySteps(SceneObject& object);
     void SortBehaviours();
     // Execution order, then creation order.

@@ -25,9 +25,23 @@ SceneObject* FindActive(std::string_view key, bool byTag) {
 }
 } // namespace
 
+bool EngineCore::Impl::BornDoomed(const Transform* parent) const {
+    switch (unloading) {
+    case Unloading::All:
+        return true;
+    case Unloading::Scene:
+        return !parent || !SurvivesLoads(parent->Owner());
+    case Unloading::None:
+        break;
+    }
+    return parent && EngineAccess::Destroying(parent->Owner());
+}
+
 SceneObject& EngineCore::Impl::CreateObject(std::string name, Transform* parent) {
     SceneObject* raw = EngineAccess::NewObject(std::move(name));
     core.objects.emplace_back(raw);
+    // It goes in the same pass and runs no step: it has none to balance.
+    EngineAccess::Destroying(*raw) = BornDoomed(parent);
     EngineAccess::Sequence(*raw) = ++objectSequence;
     EngineAccess::SceneIndex(*raw) = buildingScene >= 0 ? buildingScene : activeScene;
     if (parent) {
@@ -71,7 +85,7 @@ void EngineCore::Impl::PerformSceneLoad() {
             doomed.push_back(o.get());
         }
     }
-    DestroyObjects(doomed);
+    DestroyObjects(doomed, Unloading::Scene);
 
     activeScene = next;
     buildingScene = next;
@@ -135,7 +149,7 @@ void EngineCore::Impl::RunDestroySteps(SceneObject& o) {
     }
 }
 
-void EngineCore::Impl::DestroyObjects(const std::vector<SceneObject*>& gone) {
+void EngineCore::Impl::DestroyObjects(const std::vector<SceneObject*>& gone, Unloading pass) {
     if (gone.empty()) {
         return;
     }
@@ -143,6 +157,7 @@ void EngineCore::Impl::DestroyObjects(const std::vector<SceneObject*>& gone) {
     for (SceneObject* o : gone) {
         EngineAccess::Destroying(*o) = true;
     }
+    unloading = pass;
     for (SceneObject* o : gone) {
         StopRoutinesOf(*o);
         RunDestroySteps(*o);
@@ -151,20 +166,21 @@ void EngineCore::Impl::DestroyObjects(const std::vector<SceneObject*>& gone) {
     for (SceneObject* o : gone) {
         StopRoutinesOf(*o);
     }
+    unloading = Unloading::None;
     Forget();
-    // Detach the trees from surviving parents, then let the objects go.
-    for (SceneObject* o : gone) {
+    // Detach the trees from surviving parents, then let the objects go (with those the steps
+    // made, which may have been moved under a survivor since).
+    auto& objects = core.objects;
+    dying.clear();
+    for (auto& o : objects) {
+        if (!EngineAccess::Destroying(*o)) {
+            continue;
+        }
         Transform* parent = o->GetTransform().Parent();
         if (parent && !EngineAccess::Destroying(parent->Owner())) {
             EngineAccess::Reparent(o->GetTransform(), nullptr);
         }
-    }
-    auto& objects = core.objects;
-    dying.clear();
-    for (auto& o : objects) {
-        if (EngineAccess::Destroying(*o)) {
-            dying.push_back(std::move(o));
-        }
+        dying.push_back(std::move(o));
     }
     // Out of the object list first: a component's destructor may still look at it.
     objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());

@@ -4,14 +4,37 @@
 #include "engine/EngineImpl.h"
 #include "engine/FrameStore.h"
 #include "engine/RoutineState.h"
+#include "engine/Thrown.h"
 #include "platform/Assert.h"
+#include "platform/Log.h"
 
 #include <exception>
+#include <string>
+
+namespace {
+bool SameLife(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+} // namespace
+
+void RoutineState::Tie(const std::weak_ptr<void>& life) {
+    if (SameLife(life, hostLife)) {
+        return;
+    }
+    for (int i = 0; i < watchCount; ++i) {
+        if (SameLife(life, watches[size_t(i)])) {
+            return;
+        }
+    }
+    HUEROLL_ASSERT(size_t(watchCount) < watches.size(), "too many routine watches");
+    watches[size_t(watchCount++)] = life;
+}
 
 void Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (p.continuation) {
+    // A routine stopped from inside (it threw) hands nothing back to the one awaiting it.
+    if (p.continuation && !p.state->stopped) {
         // The watches this routine took end with it.
         for (int i = p.watchMark; i < p.state->watchCount; ++i) {
             p.state->watches[size_t(i)].reset();
@@ -24,7 +47,13 @@ void Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
-    std::terminate();
+    const std::string owner = ownerClass ? ownerClass : "";
+    const std::string routine = !name        ? "a " + owner + " routine"
+                                : ownerClass ? owner + "::" + name
+                                             : std::string(name);
+    Log::Write("routine threw: " + routine + " on '" + state->hostObject->name +
+               "': " + ThrownText() + "; it ends");
+    EngineCore::Get().Internals().StopRoutine(*state);
 }
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -63,9 +92,14 @@ bool Routine::await_suspend(Handle parent) noexcept {
     handle.promise().state = state;
     handle.promise().continuation = parent;
     handle.promise().watchMark = state->watchCount;
+    if (!handle.promise().ownerLife.expired()) {
+        state->Tie(handle.promise().ownerLife);
+    }
     state->leaf = handle;
     handle.resume();
-    return !handle.done();
+    // Suspended, or ended in its first step: by a throw that stopped the routine, the caller
+    // must not go on either.
+    return !handle.done() || state->stopped;
 }
 
 namespace {
@@ -92,8 +126,6 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 }
 
 bool Watch::await_suspend(Routine::Handle h) const noexcept {
-    RoutineState& state = *h.promise().state;
-    HUEROLL_ASSERT(size_t(state.watchCount) < state.watches.size(), "too many routine watches");
-    state.watches[size_t(state.watchCount++)] = target.LifeToken();
+    h.promise().state->Tie(target.LifeToken());
     return false;
 }

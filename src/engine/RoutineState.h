@@ -17,7 +17,8 @@ struct RoutineState {
     SceneObject* hostObject = nullptr;
     // The host behaviour's life token: a routine is resumed only while it holds.
     std::weak_ptr<void> hostLife;
-    // Objects the routine animates without living on them (see Watch).
+    // Objects the routine animates without living on them (see Watch), and the components whose
+    // member routines it awaits.
     std::array<std::weak_ptr<void>, 4> watches;
     int watchCount = 0;
     Wait wait = Wait::None;
@@ -27,4 +28,7 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;
+
+    // Watches `life` unless the host's life or a watch already held bounds the routine by it.
+    void Tie(const std::weak_ptr<void>& life);
 };

@@ -24,7 +24,7 @@ void SceneObject::SetActive(bool active) {
     const bool parentActive = !parent || parent->Owner().ActiveInHierarchy();
     activeSelf = active;
     if (parentActive && !building) {
-        EngineCore::Get().Internals().ActivationChanged(*this, active);
+        EngineCore::Get().Internals().ActivationChanged(*this);
     }
 }
 
@@ -90,9 +90,11 @@ void EngineCore::Impl::CreateAndEnable(Behaviour& b) {
     }
 }
 
-// Walks the part of the tree whose hierarchy activity follows `object`.
-void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
-    if (!nowActive) {
+// Walks the part of the tree whose hierarchy activity follows `object`. Each step goes by the
+// activity as it stands, not as it stood when the walk began: a step may turn it back, and the
+// rest of the walk must then leave alone what the nested walk did.
+void EngineCore::Impl::ActivationChanged(SceneObject& object) {
+    if (!object.ActiveInHierarchy()) {
         StopRoutinesOf(object);
     }
     // By index: a creation step may attach more components to its own object.
@@ -101,7 +103,7 @@ void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
         if (!b) {
             continue;
         }
-        if (nowActive) {
+        if (object.ActiveInHierarchy()) {
             CreateAndEnable(*b);
         } else if (EngineAccess::EnabledCalled(*b)) {
             EngineAccess::EnabledCalled(*b) = false;
@@ -116,7 +118,7 @@ void EngineCore::Impl::ActivationChanged(SceneObject& object, bool nowActive) {
     for (size_t i = from; i < to; ++i) {
         Transform* child = childWalk[i];
         if (child->Parent() == &self && child->Owner().ActiveSelf()) {
-            ActivationChanged(child->Owner(), nowActive);
+            ActivationChanged(child->Owner());
         }
     }
     childWalk.resize(from);

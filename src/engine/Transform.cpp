@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "engine/EngineImpl.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,12 +63,18 @@ Vec3 Transform::TransformDirection(Vec3 local) const {
 }
 
 void Transform::SetParent(Transform* newParent) {
+    // It would keep a parent that is freed at the end of the pass.
+    if (newParent && EngineAccess::Destroying(newParent->owner) &&
+        !EngineAccess::Destroying(owner)) {
+        Log::Write("move refused: '" + owner.name + "' under '" + newParent->owner.name +
+                   "', which is being destroyed");
+        return;
+    }
     const bool wasActive = owner.ActiveInHierarchy();
     Reparent(newParent);
-    const bool nowActive = owner.ActiveInHierarchy();
-    if (wasActive != nowActive && !EngineAccess::Building(owner) &&
+    if (wasActive != owner.ActiveInHierarchy() && !EngineAccess::Building(owner) &&
         !EngineAccess::Destroying(owner)) {
-        EngineCore::Get().Internals().ActivationChanged(owner, nowActive);
+        EngineCore::Get().Internals().ActivationChanged(owner);
     }
 }
 

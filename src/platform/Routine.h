@@ -8,15 +8,44 @@
 #include <cstddef>
 #include <memory>
 
+class Behaviour;
 class SceneObject;
 
 struct RoutineState;
 
+// A member routine of a behaviour: the promise is made from the object it runs on.
+template <class Self>
+concept RoutineOwner = requires(Self& self) {
+    static_cast<const Behaviour&>(self);
+};
+
 class [[nodiscard]] Routine {
 public:
+    // The function that makes the promise, that is the routine. Explicit: a routine's own text
+    // argument is never taken for it.
+    struct Name {
+        explicit Name(const char* function = __builtin_FUNCTION()) : text(function) {}
+        const char* text;
+    };
+
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        // The behaviour a member routine runs on, whoever starts or awaits it: its life bounds
+        // the routine's. Empty for free routines.
+        std::weak_ptr<void> ownerLife;
+        const char* ownerClass = nullptr;
+        // The routine's function, for the line a throw leaves; the compiler names it where the
+        // promise is made without the routine's own arguments.
+        const char* name = nullptr;
+
+        explicit promise_type(Name function = Name()) : name(function.text) {}
+        template <RoutineOwner Self>
+        explicit promise_type(Self& self, Name function = Name())
+            : ownerLife(self.LifeToken()), ownerClass(self.ClassName()), name(function.text) {}
+        template <RoutineOwner Self, class First, class... Rest>
+        promise_type(Self& self, First&&, Rest&&...)
+            : ownerLife(self.LifeToken()), ownerClass(self.ClassName()) {}
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -30,6 +59,7 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
+        // Ends the whole routine with a log line; the frame goes on.
         void unhandled_exception();
 
         // Coroutine frames come from the engine's recycled frame store, not the heap.
@@ -55,7 +85,8 @@ public:
     Handle Release();
 
     // Awaiting another routine runs its first step at once and resumes the caller when it ends;
-    // awaiting an empty one goes straight on.
+    // awaiting an empty one goes straight on. A member routine of another object is watched
+    // (see Watch) while it is awaited.
     // No symmetric transfer: it needs tail calls, which not every browser's WebAssembly has.
     bool await_ready() const noexcept { return !handle; }
     // False when the awaited routine ended in its first step: the caller goes straight on.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     void OnEnable() override { Run(onEnable); }
     void OnDisable() override { Run(onDisable); }
     void OnDestroy() override { Run(onDestroy); }
+    void OnFrame() override { Run(onFrame); }
     void OnPointerEnter() override { Run(onPointerEnter); }
 
     // Counts frames on its host until stopped: touching `ticks` after the host is freed is the
@@ -45,8 +47,12 @@ public:
             ++ticks;
         }
     }
+    Routine Throws() {
+        throw std::logic_error("no track");
+        co_return;
+    }
 
-    std::function<void(Hooks&)> onEnable, onDisable, onDestroy, onPointerEnter;
+    std::function<void(Hooks&)> onEnable, onDisable, onDestroy, onFrame, onPointerEnter;
     int enables = 0;
     int disables = 0;
     int ticks = 0;
@@ -324,4 +330,205 @@ TEST_F(LifetimeTest, ResetTearsDownWithTheInstalledServicesThenDropsThem) {
     EXPECT_NE(&Games(), &games);
     EXPECT_NE(&Notifications(), &notifications);
     EXPECT_FALSE(Prefs().HasKey("saved on destroy"));
+}
+
+// What a destroy step makes under, or moves under, an object going in the same pass must not be
+// left holding a parent that is freed: what it makes goes with the tree, what it moves stays.
+TEST_F(LifetimeTest, DestroyStepsThatMakeObjectsUnderADyingTreeLoseThemWithIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Hooks& parent, Hooks& child)> arm;
+    };
+    const Case cases[] = {
+        {"the parent's own destroy step",
+         [](Hooks& parent, Hooks&) {
+             parent.onDestroy = [](Hooks& self) { Make("made", &self.GetTransform()); };
+         }},
+        {"the child's step, under the parent",
+         [](Hooks& parent, Hooks& child) {
+             child.onDestroy = [&parent](Hooks&) { Make("made", &parent.GetTransform()); };
+         }},
+        {"the parent's disable step, under the child",
+         [](Hooks& parent, Hooks& child) {
+             parent.onDisable = [&child](Hooks&) {
+                 Objects::Create("made", &child.GetTransform());
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hooks& parent = Make("parent");
+        Hooks& child = Make("child", &parent.GetTransform());
+        c.arm(parent, child);
+        Objects::Destroy(parent.Owner());
+        Frame();
+        // Walking up from every object left touches whatever parent it holds.
+        for (const auto& o : EngineCore::Get().AllObjects()) {
+            EXPECT_TRUE(o->ActiveInHierarchy());
+        }
+        EXPECT_EQ(Objects::Count(), 0);
+        Frame(2);
+        EXPECT_EQ(EngineCore::Get().LiveRoutines(), 0);
+    }
+}
+
+TEST_F(LifetimeTest, AMoveUnderAnObjectBeingDestroyedIsRefusedAndTheObjectStays) {
+    struct Case {
+        const char* name;
+        const char* under;
+        // Moves `kept` under the tree that is going.
+        std::function<void(Hooks& parent, Hooks& child, Hooks& kept)> arm;
+    };
+    const Case cases[] = {
+        {"the parent's own destroy step", "parent",
+         [](Hooks& parent, Hooks&, Hooks& kept) {
+             parent.onDestroy = [&kept](Hooks& self) {
+                 kept.GetTransform().SetParent(&self.GetTransform());
+             };
+         }},
+        {"the child's disable step, under the parent", "parent",
+         [](Hooks& parent, Hooks& child, Hooks& kept) {
+             child.onDisable = [&kept, &parent](Hooks&) {
+                 kept.GetTransform().SetParent(&parent.GetTransform());
+             };
+         }},
+        {"the child's destroy step, under itself", "child",
+         [](Hooks&, Hooks& child, Hooks& kept) {
+             child.onDestroy = [&kept](Hooks& self) {
+                 kept.GetTransform().SetParent(&self.GetTransform());
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logLines.clear();
+        Hooks& parent = Make("parent");
+        Hooks& child = Make("child", &parent.GetTransform());
+        Hooks& kept = Make("kept");
+        kept.onDisable = [](Hooks& self) { ++self.disables; };
+        c.arm(parent, child, kept);
+        Objects::Destroy(parent.Owner());
+        Frame();
+        ASSERT_EQ(Objects::Count(), 1);
+        EXPECT_EQ(kept.GetTransform().Parent(), nullptr);
+        EXPECT_TRUE(kept.IsActiveAndEnabled());
+        EXPECT_EQ(kept.disables, 0);
+        EXPECT_TRUE(Logged(std::string("move refused: 'kept' under '") + c.under +
+                           "', which is being destroyed"));
+        Objects::Destroy(kept.Owner());
+        Frame();
+    }
+}
+
+TEST_F(LifetimeTest, ObjectsMadeByDestroyStepsDuringASceneUnloadGoWithTheScene) {
+    int made = 0;
+    Scenes::Register("One", [&made] {
+        Make("leaving").onDestroy = [&made](Hooks&) {
+            ++made;
+            Make("made in the unload").onDestroy = [](Hooks&) { Make("made by that one"); };
+        };
+        SceneObject& root = Objects::Create("kept root");
+        Objects::KeepAcrossLoads(root);
+    });
+    Scenes::Register("Two", [] { Objects::Create("two"); });
+    EngineCore::Get().Boot();
+    Frame();
+    Scenes::Load("Two");
+    Frame();
+    EXPECT_EQ(made, 1);
+    std::vector<std::string> names;
+    for (const auto& o : EngineCore::Get().AllObjects()) {
+        names.push_back(o->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"kept root", "two"}));
+}
+
+// A routine of another object that a routine awaits runs on that object: once the object is
+// gone, the awaiting routine ends where it waits instead of stepping inside freed memory.
+TEST_F(LifetimeTest, AwaitingARoutineOfAnotherObjectEndsWithThatObject) {
+    Hooks& host = Make("host");
+    Hooks& other = Make("other");
+    int after = 0;
+    RoutineHandle waiting = host.StartRoutine([](Hooks& awaited, int& steps) -> Routine {
+        co_await awaited.Tick();
+        ++steps;
+    }(other, after));
+    Frame(2);
+    EXPECT_EQ(other.ticks, 2);
+    Objects::Destroy(other.Owner());
+    Frame(3);
+    EXPECT_FALSE(waiting.Running());
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(host.IsActiveAndEnabled());
+
+    // Started on one host, a routine of another is tied to both.
+    Hooks& third = Make("third");
+    RoutineHandle borrowed = host.StartRoutine(third.Tick());
+    Frame();
+    Objects::Destroy(third.Owner());
+    Frame(2);
+    EXPECT_FALSE(borrowed.Running());
+}
+
+TEST_F(LifetimeTest, ReactivatingTheParentFromAChildsDisableStepKeepsStepsBalanced) {
+    Hooks& parent = Make("parent");
+    Hooks& first = Make("first", &parent.GetTransform());
+    Hooks& second = Make("second", &parent.GetTransform());
+    Hooks& below = Make("below", &first.GetTransform());
+    const std::vector<Hooks*> all{&parent, &first, &second, &below};
+    for (Hooks* h : all) {
+        h->onEnable = [](Hooks& self) { ++self.enables; };
+        h->onDisable = [](Hooks& self) { ++self.disables; };
+    }
+    first.onDisable = [&parent](Hooks& self) {
+        ++self.disables;
+        parent.Owner().SetActive(true);
+    };
+    // Each behaviour's enables less disables is 1 while it is active and enabled, else 0 (the
+    // enable step of the first creation counts one).
+    auto expectBalanced = [&all] {
+        for (const Hooks* h : all) {
+            SCOPED_TRACE(h->Owner().name);
+            EXPECT_EQ(h->enables - h->disables, h->IsActiveAndEnabled() ? 1 : 0);
+        }
+    };
+    for (Hooks* h : all) {
+        h->enables = 1;
+    }
+    parent.Owner().SetActive(false);
+    EXPECT_TRUE(parent.Owner().ActiveSelf());
+    expectBalanced();
+    first.onDisable = [](Hooks& self) { ++self.disables; };
+    parent.Owner().SetActive(false);
+    expectBalanced();
+    parent.Owner().SetActive(true);
+    expectBalanced();
+    EXPECT_TRUE(second.IsActiveAndEnabled());
+}
+
+TEST_F(LifetimeTest, ARoutineOrStepThatThrowsEndsWithALogLineNamingItAndTheFrameGoesOn) {
+    Hooks& host = Make("host");
+    Make("stepper").onFrame = [](Hooks&) { throw std::runtime_error("bad step"); };
+    int later = 0;
+    RoutineHandle throwing = host.StartRoutine([](int& steps) -> Routine {
+        co_await NextFrame{};
+        ++steps;
+        throw std::runtime_error("out of road");
+    }(later));
+    // Thrown from a routine it awaits, in the first step.
+    RoutineHandle awaiting = host.StartRoutine([](Hooks& self) -> Routine {
+        co_await self.Throws();
+        ++self.ticks;
+    }(host));
+    EXPECT_FALSE(awaiting.Running());
+    EXPECT_EQ(host.ticks, 0);
+    RoutineHandle ticking = host.StartRoutine(host.Tick());
+    Frame(3);
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(throwing.Running());
+    EXPECT_TRUE(ticking.Running());
+    EXPECT_EQ(host.ticks, 3);
+    EXPECT_TRUE(Logged("routine threw: operator() on 'host': out of road; it ends"));
+    EXPECT_TRUE(Logged("routine threw: Hooks::Throws on 'host': no track; it ends"));
+    EXPECT_TRUE(Logged("per-frame step threw: Hooks on 'stepper': bad step"));
 }
