@@ -17,12 +17,6 @@ FullScreenAd::FullScreenAd(const Look& look, int sortOrder, std::function<void(b
     ShowTime();
 }
 
-FullScreenAd::~FullScreenAd() {
-    if (Canvas* canvas = root.Get()) {
-        Objects::Destroy(canvas->Owner());
-    }
-}
-
 void FullScreenAd::Build(int sortOrder) {
     SceneObject& o =
         Root(look.rewarded ? "RewardedVideoOverlay" : "FullScreenAdOverlay", sortOrder);

@@ -21,7 +21,6 @@ public:
     };
     // `ended` is told whether the ad was watched to its end.
     FullScreenAd(const Look& look, int sortOrder, std::function<void(bool watched)> ended);
-    ~FullScreenAd() override;
 
     bool Frame(const OverlayInput& input, float unscaledStep) override;
     bool EndAd(bool watched) override;
@@ -38,7 +37,6 @@ private:
     bool closePressed = false;
     bool finished = false;
 
-    Ref<Canvas> root;
     SceneObject* closeControl = nullptr;
     SceneObject* closeWait = nullptr;
     Text* waitText = nullptr;

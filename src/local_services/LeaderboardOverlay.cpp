@@ -52,12 +52,6 @@ void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore:
           std::to_string(entry.score), 48.0f, ink, true, TextAlign::Right);
 }
 
-LeaderboardOverlay::~LeaderboardOverlay() {
-    if (Canvas* canvas = root.Get()) {
-        Objects::Destroy(canvas->Owner());
-    }
-}
-
 bool LeaderboardOverlay::Frame(const OverlayInput& input, float) {
     if (input.pointerPressed) {
         closePressed = Hit(*closeControl, input.pointerPosition, input.screenSize);

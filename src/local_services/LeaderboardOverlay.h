@@ -16,7 +16,6 @@ public:
 
     LeaderboardOverlay(const std::vector<ServiceStore::Score>& scores, const std::string& player,
                        int sortOrder);
-    ~LeaderboardOverlay() override;
 
     bool Frame(const OverlayInput& input, float unscaledStep) override;
     bool EndAd(bool) override { return false; }
@@ -24,7 +23,6 @@ public:
 private:
     void Row(SceneObject& card, size_t rank, const ServiceStore::Score& entry, bool mine);
 
-    Ref<Canvas> root;
     SceneObject* closeControl = nullptr;
     bool closePressed = false;
 };

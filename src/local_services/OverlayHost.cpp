@@ -2,7 +2,10 @@
 
 #include "platform/Time.h"
 
+#include <algorithm>
+
 void OverlayHost::Push(std::unique_ptr<Overlay> overlay) {
+    DropGone();
     if (overlays.empty()) {
         heldScale = Time::Scale();
         Time::SetScale(0.0f);
@@ -11,8 +14,15 @@ void OverlayHost::Push(std::unique_ptr<Overlay> overlay) {
 }
 
 void OverlayHost::Frame(InputState& input, float unscaledStep) {
+    DropGone();
     if (overlays.empty()) {
         return;
+    }
+    // A screen change that goes on under the overlay sets the time scale: it applies once the
+    // last overlay closes, so that no run plays on unseen.
+    if (Time::Scale() != 0.0f) {
+        heldScale = Time::Scale();
+        Time::SetScale(0.0f);
     }
     const OverlayInput taken{input.pointerPressed, input.pointerReleased, input.pointerPosition,
                              input.backPressed, input.screenSize};
@@ -26,6 +36,7 @@ void OverlayHost::Frame(InputState& input, float unscaledStep) {
 }
 
 bool OverlayHost::EndAd(bool watched) {
+    DropGone();
     for (size_t i = overlays.size(); i-- > 0;) {
         if (overlays[i]->EndAd(watched)) {
             Pop(i);
@@ -40,4 +51,13 @@ void OverlayHost::Pop(size_t index) {
     if (overlays.empty()) {
         Time::SetScale(heldScale);
     }
+}
+
+bool OverlayHost::Showing() const {
+    return std::any_of(overlays.begin(), overlays.end(),
+                       [](const auto& overlay) { return !overlay->Gone(); });
+}
+
+void OverlayHost::DropGone() {
+    std::erase_if(overlays, [](const auto& overlay) { return overlay->Gone(); });
 }

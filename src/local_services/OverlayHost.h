@@ -6,7 +6,8 @@
 #include <vector>
 
 // The services' overlays over the game, the latest on top. While any shows, the frame's
-// pointer and back key go to the top one and not to the game, and game time stands still.
+// pointer and back key go to the top one and not to the game, and game time stands still (a
+// time scale the game sets meanwhile is kept for when the last one closes).
 class OverlayHost {
 public:
     static constexpr int kSortOrder = 1000;
@@ -16,12 +17,15 @@ public:
     void Frame(InputState& input, float unscaledStep);
     // The top ad ends (script actions); false when no ad shows.
     bool EndAd(bool watched);
-    bool Showing() const { return !overlays.empty(); }
+    bool Showing() const;
     // The draw order of the next overlay.
     int NextSortOrder() const { return kSortOrder + int(overlays.size()); }
 
 private:
     void Pop(size_t index);
+    // Overlays whose widgets a reset of the core took end without a word: there is nothing left
+    // to close, and the time scale they held was the old core's.
+    void DropGone();
 
     std::vector<std::unique_ptr<Overlay>> overlays;
     float heldScale = 1.0f;

@@ -197,3 +197,44 @@ TEST_F(LocalAdsTest, ServicesThatGoAfterAResetLeaveTheNextOnesInstalled) {
     EXPECT_TRUE(signedIn);
     EXPECT_EQ(services->NotificationsScheduled(), 1);
 }
+
+// The services outlive a reset of the core (the driver keeps them); an overlay open at the reset
+// lost its widgets with the old core and must end without touching them.
+TEST_F(LocalAdsTest, AnOverlayOpenAcrossAResetEndsWithoutReachingItsWidgets) {
+    std::shared_ptr<Interstitial> interstitial;
+    const std::vector<std::pair<const char*, std::function<void(Viewer&)>>> shows = {
+        {"interstitial", [&](Viewer&) { interstitial->Show(); }},
+        {"rewarded", [](Viewer& v) { Ads().SharedRewardedVideo().Show(v); }},
+        {"placement", [](Viewer&) { PlacementAds().Show("video"); }},
+        {"leaderboard", [](Viewer&) { Games().ShowLeaderboard("board"); }},
+    };
+    auto loadAll = [&] {
+        interstitial = Ads().CreateInterstitial("unit");
+        interstitial->Load({});
+        Ads().SharedRewardedVideo().Load({}, "unit");
+        Games().Authenticate({});
+        Seconds(1.2f);
+    };
+    for (const auto& [name, show] : shows) {
+        SCOPED_TRACE(name);
+        Make(true);
+        loadAll();
+        show(NewViewer());
+        ASSERT_TRUE(services->OverlayShowing());
+        EngineCore::Reset();
+        services->Install();
+        EXPECT_FALSE(services->OverlayShowing());
+        back = true;
+        Seconds(1.0f);
+        EXPECT_FALSE(services->EndAd(true));
+        EXPECT_EQ(Time::Scale(), 1.0f);
+
+        // The next one shows over the new core and holds its time as before.
+        loadAll();
+        show(NewViewer());
+        EXPECT_TRUE(services->OverlayShowing());
+        EXPECT_EQ(Time::Scale(), 0.0f);
+        services.reset();
+        EngineCore::Reset();
+    }
+}
