@@ -120,6 +120,12 @@ void InGameScript::SetScoreTxt(int32_t value) {
     }
 }
 
+// Not through SetScoreTxt: the speed text counts scoring steps, and this is none.
+void InGameScript::ContinueWith(int32_t score) {
+    scoreInt = score;
+    scoreTxt->text = std::to_string(score);
+}
+
 void InGameScript::Setcoinstxt(int32_t value) {
     coinsTxt->text = std::to_string(value);
 }

@@ -16,6 +16,8 @@ public:
     // One scoring step; the run loop calls it for every corner taken the right way.
     void UpScoreTxt();
     void SetScoreTxt(int32_t value);
+    // A lost run goes on with `score`, whatever reset the HUD since.
+    void ContinueWith(int32_t score);
     void Setcoinstxt(int32_t value);
     void showPlusOne();
     void disablePlusOne();

@@ -13,14 +13,15 @@
 #include "platform/Prefs.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
+#include "screens/StartGameScript.h"
 #include "services/PlayGameScript.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"
 
 #include <string>
 
-int32_t LostScript::loadCount = 2;
-int32_t LostScript::loadCount1 = 2;
+CoreLocal<int32_t> LostScript::loadCount{2};
+CoreLocal<int32_t> LostScript::loadCount1{2};
 
 std::span<const NamedOperation> LostScript::Operations() const {
     static const NamedOperation ops[] = {
@@ -52,19 +53,20 @@ void LostScript::GameOver() {
     MainState::SetState(MainState::State::Waiting);
     const int32_t c = Settings::GetTimer();
     Settings::SetTimer(c < 4 ? c + 1 : 0);
-    if (loadCount % 3 == 0) {
+    if (*loadCount % 3 == 0) {
         CallLater("showInterstitialAd", 0.5f);
     }
-    loadCount += 1;
-    if (loadCount1 % 7 == 0 && PlacementAds().IsReady("video")) {
+    *loadCount += 1;
+    if (*loadCount1 % 7 == 0 && PlacementAds().IsReady("video")) {
         CallLater("showAd", 0.5f);
     }
-    loadCount1 += 1;
-    if (loadCount1 % 20 == 0 && PlacementAds().IsReady("rewardedVideo")) {
+    *loadCount1 += 1;
+    if (*loadCount1 % 20 == 0 && PlacementAds().IsReady("rewardedVideo")) {
         CallLater("showRewardedAd", 0.5f);
     }
     SetActive(true);
     rewardedAd = &Ads().SharedRewardedVideo();
+    lostScore = MainCanvas::Main()->inGameScript->scoreInt;
     StartRoutine(AnimGameOver());
 }
 
@@ -171,10 +173,14 @@ void LostScript::HandleRewardBasedVideoRewarded(const Reward& args) {
     TryAgainWithAd();
 }
 
-// A reward that comes while another screen change is in flight would reload under it.
+// A watched video always pays. A reward that comes while another screen change is in flight
+// would reload under it: it waits until that change is over, wherever it led, and the lost run
+// goes on from there. The screen manager finishes it, as this screen may be hidden by then.
 void LostScript::TryAgainWithAd() {
-    if (!MainCanvas::Main()->transition.Reload(*this, [this] { WaitRestartwithAd(); })) {
-        Log::Write("reward ignored: a screen change is in flight");
+    ScreenTransition& transition = MainCanvas::Main()->transition;
+    if (!transition.Reload(*MainCanvas::Main(), [this] { WaitRestartwithAd(); })) {
+        Log::Write("reward held: a screen change is in flight");
+        transition.WhenIdle([this] { TryAgainWithAd(); });
     }
 }
 
@@ -182,11 +188,14 @@ void LostScript::WaitRestartwithAd() {
     retrywithAd();
 }
 
-// The run goes on with its score on the new road; the HUD is not reset.
+// The run goes on with its score on the new road, also after a screen change that reset the
+// HUD or showed the home screen while the reward was held.
 void LostScript::retrywithAd() {
     AgainBut->SetActive(false);
     MainState::SetState(MainState::State::Ingame);
+    MainCanvas::Main()->startGameScript->SetActive(false);
     InGameScript* hud = MainCanvas::Main()->inGameScript;
+    hud->ContinueWith(lostScore);
     hud->SetActive(true);
     hud->coinsint = Prefs().GetInt("coins");
     StartRun();

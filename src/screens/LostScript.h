@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Ads.h"
 #include "platform/BuildSettings.h"
+#include "platform/CoreLocal.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 
@@ -46,9 +47,9 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
 
-    // Counters of the n-th game over since start-up; they survive reloads and resets.
-    static int32_t loadCount;
-    static int32_t loadCount1;
+    // Counters of the n-th game over since start-up; they survive reloads and screen resets.
+    static CoreLocal<int32_t> loadCount;
+    static CoreLocal<int32_t> loadCount1;
 
     // Scene references and settings.
     Text* bestText = nullptr;
@@ -78,4 +79,6 @@ private:
     void StartRun();
 
     bool rewardHandlerAttached = false;
+    // The score of the run this screen last lost, which its continue video goes on with.
+    int32_t lostScore = 0;
 };

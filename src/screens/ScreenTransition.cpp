@@ -11,6 +11,12 @@ Routine WaitTwoEndsOfFrame(std::function<void()> finish) {
         finish();
     }
 }
+Routine WaitUntilIdle(const ScreenTransition& transition, std::function<void()> then) {
+    while (transition.InFlight()) {
+        co_await NextFrame{};
+    }
+    then();
+}
 } // namespace
 
 bool ScreenTransition::Begin() {
@@ -54,4 +60,8 @@ void ScreenTransition::FinishAfterReload(Behaviour& host, std::function<void()> 
     } else {
         waiting = MainCanvas::Main()->StartRoutine(WaitTwoEndsOfFrame(nullptr));
     }
+}
+
+void ScreenTransition::WhenIdle(std::function<void()> then) {
+    MainCanvas::Main()->StartRoutine(WaitUntilIdle(*this, std::move(then)));
 }

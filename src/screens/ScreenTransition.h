@@ -23,6 +23,9 @@ public:
     // host runs no routine, so then only the reload takes effect; the waits still hold the
     // transition until the new scene is there.
     void FinishAfterReload(Behaviour& host, std::function<void()> finish);
+    // `then` runs in the first frame in which no transition is in flight (the screen manager
+    // hosts the wait).
+    void WhenIdle(std::function<void()> then);
 
 private:
     bool held = false;

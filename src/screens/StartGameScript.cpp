@@ -60,14 +60,16 @@ void StartGameScript::OnFirstFrame() {
 }
 
 void StartGameScript::OnFrame() {
+    // Paid first: a tap in this frame starts a run that takes the balance with it, and the
+    // flag set here would never let the payout come again.
+    SetBestScore(Settings::GetBest());
+    checkChallenges();
+    coinsTxt->text = std::to_string(Prefs().GetInt("coins"));
     // The boot frame can come before the run scene is built: a tap then starts nothing.
     if (Input::PointerPressed() && MainState::GetState() == MainState::State::Home &&
         !Ui::PointerOverElement() && MainObjControl::Instant() != nullptr) {
         StartPlayGame();
     }
-    SetBestScore(Settings::GetBest());
-    checkChallenges();
-    coinsTxt->text = std::to_string(Prefs().GetInt("coins"));
 }
 
 void StartGameScript::StartPlayGame() {

@@ -1,6 +1,9 @@
 #include "ServicesFixture.h"
 
+#include "actors/ArrowControl.h"
+#include "actors/ArrowUnit.h"
 #include "platform/App.h"
+#include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
 #include "services/AdPayment.h"
 
@@ -200,4 +203,83 @@ TEST_F(AdsFlowTest, CoinVideoPaysOneHundredFiftyOncePerVideoWatchedToItsEnd) {
     EXPECT_EQ(game->Prefs().GetInt("coins"), coins + AdPayment::kReward);
     EXPECT_EQ(game->State(), State::Home);
     EXPECT_EQ(services->RewardedShown(), 3);
+}
+
+// Where a tap, a control press or the back key would act, an overlay over the game takes them:
+// on the home screen a tap off the controls starts a run and the back key quits; in a run any
+// press swings the arrow, whatever lies under it.
+TEST_F(AdsFlowTest, UnderAnOverlayTapsControlsAndTheBackKeyThatWouldActChangeNothing) {
+    StartFilled();
+    ASSERT_EQ(game->State(), State::Home);
+    const std::vector<std::string> controls = {"StartGameScript.Sound",
+                                               "StartGameScript.showChallenges"};
+    for (const auto& control : controls) {
+        ASSERT_TRUE(game->HasControl(control)) << control;
+    }
+    Click("StartGameScript.MoreClick");
+    ASSERT_TRUE(services->OverlayShowing());
+    const auto before = PrefsNow();
+    game->Tap(0.5f, 0.3f);
+    game->Step(3);
+    for (const auto& control : controls) {
+        game->Click(control);
+        game->Step(kClickFrames);
+    }
+    game->Step(30);
+    EXPECT_TRUE(services->OverlayShowing());
+    EXPECT_EQ(game->State(), State::Home);
+    EXPECT_TRUE(Shown(Home()));
+    EXPECT_FALSE(Home().Challenge->ActiveSelf());
+    EXPECT_EQ(PrefsNow(), before);
+    game->Back();
+    game->Step();
+    EXPECT_FALSE(services->OverlayShowing());
+    EXPECT_FALSE(App::QuitRequested());
+
+    // A run, and an ad the service puts over it once the arrow has stopped turning.
+    ASSERT_TRUE(PlayUntil([] { return Hud().scoreInt >= 1; }));
+    game->Step(20);
+    const ArrowControl& arrows = *MainObjControl::Instant()->arrowCrt;
+    ASSERT_TRUE(arrows.currentArrow && !arrows.currentArrow->roting);
+    const bool direction = arrows.isDirect0;
+    PlacementAds().Show("video");
+    ASSERT_TRUE(services->OverlayShowing());
+    game->Tap(0.5f, 0.3f);
+    game->Step(3);
+    EXPECT_EQ(arrows.isDirect0, direction);
+    EXPECT_EQ(game->State(), State::Ingame);
+    AdClose();
+    game->Step(2);
+    ASSERT_FALSE(services->OverlayShowing());
+    // The same tap now swings it.
+    game->Tap(0.5f, 0.3f);
+    game->Step();
+    EXPECT_NE(arrows.isDirect0, direction);
+}
+
+// The player taps to try again and, inside that fade, presses continue: the video ends while
+// the fade runs (ended at once) or long after the new run began under it (watched to its end).
+TEST_F(AdsFlowTest, AContinueVideoWatchedFromInsideAFadeContinuesTheLostRun) {
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "ended at once" : "watched to its end");
+        StartFilled();
+        PlayAndDieAt(3);
+        game->Tap(0.5f, 0.3f);
+        game->Step(2);
+        ASSERT_TRUE(Fading());
+        Click("LostScript.ShowRewardedAd");
+        ASSERT_TRUE(services->OverlayShowing());
+        if (atOnce) {
+            AdComplete();
+        }
+        ASSERT_TRUE(game->StepUntil([this] { return !services->OverlayShowing(); }, 60 * 7));
+        game->Step(2);
+        EXPECT_EQ(Rewarded(), 1);
+        game->Step(90);
+        EXPECT_EQ(game->State(), State::Ingame);
+        EXPECT_GE(Hud().scoreInt, 3);
+        EXPECT_FALSE(game->HasControl("LostScript.ShowRewardedAd"));
+        EXPECT_FALSE(Fading());
+        EXPECT_GT(BallTravel(), 0.5f);
+    }
 }

@@ -343,3 +343,23 @@ TEST_F(LostScriptTest, RewardOfAVideoAnotherComponentShowedLeavesTheRunScene) {
     EXPECT_TRUE(Shown(Home()));
     EXPECT_FALSE(Shown(Hud()));
 }
+
+// The n-th game over counts from the start of the engine core: a new core (a new test, a
+// restarted game) starts the cadence again, whatever ran before it.
+TEST_F(LostScriptTest, TheAdCadenceStartsAgainWithANewEngineCore) {
+    Boot();
+    PlayAndDieAt(0);
+    PlayAndDieAt(0);
+    ASSERT_EQ(ads.interstitialShows, 1);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Boot();
+        ads.interstitialShows = 0;
+        PlayAndDieAt(0);
+        game->Step(60);
+        EXPECT_EQ(ads.interstitialShows, 0);
+        PlayAndDieAt(0);
+        game->Step(60);
+        EXPECT_EQ(ads.interstitialShows, 1);
+    }
+}

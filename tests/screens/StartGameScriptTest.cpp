@@ -282,3 +282,24 @@ TEST_F(StartGameScriptTest, FirstRunToTenPaysOnTheNextHomeScreenOnly) {
     EXPECT_TRUE(Home().checksymbol1->ActiveSelf());
     EXPECT_EQ(Home().bestTxt->text, "10");
 }
+
+// An impatient player taps through the fade: the tap lands in the home screen's first frame,
+// whose challenge check must pay before the run takes the balance.
+TEST_F(StartGameScriptTest, ATapInTheHomeScreensFirstFrameStartsARunWithThatFramesPayout) {
+    Boot();
+    PlayAndDieAt(10);
+    const int32_t runCoins = game->Prefs().GetInt("coins");
+    ASSERT_GT(runCoins, 0);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Click("LostScript.HomeButton");
+        ASSERT_TRUE(StepUntilState(State::Home, 60));
+        game->Tap();
+        game->Step();
+        ASSERT_EQ(game->State(), State::Ingame);
+        EXPECT_EQ(game->Prefs().GetInt("reward1"), 1);
+        PlayAndDieAt(10);
+    }
+    // Both runs to 10 paid as the first did, and the challenge its 50 once.
+    EXPECT_EQ(game->Prefs().GetInt("coins"), 3 * runCoins + 50);
+}

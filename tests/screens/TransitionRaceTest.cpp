@@ -123,17 +123,22 @@ TEST_F(TransitionRaceTest, ClosingAPanelTwiceReloadsOnceAndReachesHome) {
     ExpectPlayable(State::Home);
 }
 
-TEST_F(TransitionRaceTest, AContinueRewardAndAnExitOfTheGameOverScreenNeverBothTakeEffect) {
-    // The reward comes while trying again is in flight: the new run from 0 goes on alone.
-    Boot();
-    PlayAndDieAt(2);
-    game->Tap(0.5f, 0.3f);
-    game->Step(6);
-    ASSERT_TRUE(Fading());
-    Lost().TryAgainWithAd();
-    EXPECT_TRUE(game->Logged("reward ignored: a screen change is in flight"));
-    ExpectPlayable(State::Ingame);
-    EXPECT_LT(Hud().scoreInt, 2);
+// A watched continue video always continues the lost run with its score: a reward that comes
+// while an exit of the game-over screen is in flight waits until that exit is over.
+TEST_F(TransitionRaceTest, AContinueRewardDuringAnExitOfTheGameOverScreenPaysOnceTheExitIsOver) {
+    for (const std::string exit : {"tap", "LostScript.HomeButton", "back"}) {
+        SCOPED_TRACE(exit);
+        Boot();
+        PlayAndDieAt(2);
+        Action(exit)();
+        game->Step(6);
+        ASSERT_TRUE(Fading());
+        Lost().TryAgainWithAd();
+        EXPECT_FALSE(game->Logged("reward ignored"));
+        ExpectPlayable(State::Ingame);
+        EXPECT_GE(Hud().scoreInt, 2);
+        EXPECT_FALSE(Canvas().AgainBut->ActiveSelf());
+    }
 
     // A tap right after the reward: the continued run keeps its score.
     Boot();

@@ -6,7 +6,6 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "scenes/GameScenes.h"
-#include "screens/LostScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +35,6 @@ TestGame::TestGame(Options options) : driver(options.step, &audio) {
 
 void TestGame::ResetProcessState() {
     MainState::SetState(MainState::State::Home);
-    LostScript::loadCount = 2;
-    LostScript::loadCount1 = 2;
 }
 
 TestGame::~TestGame() {

@@ -32,7 +32,7 @@ public:
 
     TestGame();
     explicit TestGame(Options options);
-    // Process-wide game state as at application start (state, ad counters).
+    // Process-wide game state as at application start.
     static void ResetProcessState();
     ~TestGame();
     TestGame(const TestGame&) = delete;
