@@ -7,38 +7,19 @@
 #include "actors/ArrowUnit.h"
 #include "actors/PlayerControl.h"
 #include "config/SettingsFile.h"
-#include "engine/MemoryPrefs.h"
-#include "engine/RecordingAudio.h"
-#include "platform/Audio.h"
 #include "platform/BuildSettings.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/Time.h"
-#include "scenes/GameScenes.h"
-#include "scenes/Sprites.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "session/GameSession.h"
-#include "support/TestGame.h"
 #include "world/BlockUnit.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"
 #include "world/RoadControl.h"
 
 namespace {
-class GameWindow : public WindowTest {
+class GameWindow : public GameWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        SetPrefs(&prefs);
-        SetAudio(&audio);
-        TestGame::ResetProcessState();
-        Random::Seed(3);
-        RegisterSprites();
-        RegisterGameScenes();
-        EngineCore::Get().Boot();
-    }
-
     // Window pixel of a world point through the main camera's orthographic view.
     static glm::ivec2 Project(Vec3 world) {
         const Camera& camera = *Camera::Main();
@@ -63,9 +44,6 @@ protected:
         toggle(true);
         return glm::ivec4(with) != glm::ivec4(without);
     }
-
-    MemoryPrefs prefs;
-    RecordingAudio audio;
 };
 
 void SetRendererEnabled(SceneObject& o, bool on) {

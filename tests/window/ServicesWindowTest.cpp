@@ -2,34 +2,19 @@
 // drawn over the whole game while it plays.
 #include "WindowFixture.h"
 
-#include "engine/MemoryPrefs.h"
-#include "engine/RecordingAudio.h"
 #include "local_services/LocalServices.h"
 #include "platform/Ads.h"
-#include "platform/Audio.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "scenes/GameScenes.h"
-#include "scenes/Sprites.h"
 #include "screens/MainCanvas.h"
 #include "session/GameSession.h"
-#include "support/TestGame.h"
 
 #include <memory>
 
 namespace {
-class ServicesWindow : public WindowTest {
+class ServicesWindow : public GameWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        SetPrefs(&prefs);
-        SetAudio(&audio);
-        TestGame::ResetProcessState();
-        Random::Seed(3);
+        GameWindowTest::SetUp();
         services = std::make_unique<LocalServices>(LocalServices::Config{});
-        RegisterSprites();
-        RegisterGameScenes();
-        EngineCore::Get().Boot();
         GameSession::Config config;
         config.services = services.get();
         session = std::make_unique<GameSession>(std::move(config));
@@ -38,7 +23,7 @@ protected:
     void TearDown() override {
         driver->SetFixedStep(0.0f);
         session.reset();
-        WindowTest::TearDown();
+        GameWindowTest::TearDown();
         services.reset();
     }
     FrameImage Frames(int count) {
@@ -50,8 +35,6 @@ protected:
     }
     static glm::ivec4 Rgb(glm::u8vec4 c) { return {c.r, c.g, c.b, 255}; }
 
-    MemoryPrefs prefs;
-    RecordingAudio audio;
     std::unique_ptr<LocalServices> services;
     std::unique_ptr<GameSession> session;
 };

@@ -1,12 +1,20 @@
 #pragma once
 // One real window (SDL2 + GLES 3.0; Mesa's llvmpipe under Xvfb) shared by a suite, a fresh
-// engine per test, and small scene and pixel helpers.
+// engine per test, the game booted in it, and small scene and pixel helpers.
 #include "desktop/FrameImage.h"
 #include "desktop/WindowDriver.h"
 #include "engine/EngineCore.h"
+#include "engine/MemoryPrefs.h"
+#include "engine/RecordingAudio.h"
 #include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/Ui.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Sprites.h"
+#include "support/TestGame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -184,6 +192,25 @@ protected:
 
     static inline std::unique_ptr<WindowDriver> driver;
     static inline std::string openError;
+};
+
+// The game booted in the window as the driver starts it, on a store in memory and silent audio;
+// its first frame loads the boot scene.
+class GameWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        SetPrefs(&prefs);
+        SetAudio(&audio);
+        TestGame::ResetProcessState();
+        Random::Seed(3);
+        RegisterSprites();
+        RegisterGameScenes();
+        EngineCore::Get().Boot();
+    }
+
+    MemoryPrefs prefs;
+    RecordingAudio audio;
 };
 
 // Dominant-channel tests that tolerate lighting and multisampled edges.
