@@ -20,6 +20,7 @@ struct EngineAccess {
     static bool& DestroyRequested(SceneObject& o) { return o.destroyRequested; }
     static bool& Destroying(SceneObject& o) { return o.destroying; }
     static void Reparent(Transform& t, Transform* parent) { t.Reparent(parent); }
+    static void RefreshActivity(SceneObject& o) { o.RefreshActivity(); }
     // The component as a behaviour, without asking the runtime for its type.
     static Behaviour* AsBehaviour(Component* c) {
         return (c->kinds & Component::kBehaviour) ? static_cast<Behaviour*>(c) : nullptr;

@@ -17,14 +17,11 @@ std::unique_ptr<EngineCore>& Instance() {
 
 int64_t coresMade = 0;
 
-// A step that throws leaves a line naming it; the frame goes on with the next behaviour.
-void RunStep(Behaviour& b, void (Behaviour::*step)(), const char* stepName) {
-    try {
-        (b.*step)();
-    } catch (...) {
-        Log::Write(std::string(stepName) + " threw: " + b.ClassName() + " on '" + b.Owner().name +
-                   "': " + ThrownText());
-    }
+// A step that threw leaves a line naming it; the frame goes on with the next behaviour. Called
+// from the catch block.
+[[gnu::cold]] void StepThrew(const Behaviour& b, const char* step) {
+    Log::Write(std::string(step) + " threw: " + b.ClassName() + " on '" + b.Owner().name +
+               "': " + ThrownText());
 }
 } // namespace
 
@@ -142,7 +139,11 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
         if (EngineAccess::Created(*b) && !EngineAccess::FirstFrameDone(*b) &&
             b->IsActiveAndEnabled()) {
             EngineAccess::FirstFrameDone(*b) = true;
-            RunStep(*b, &Behaviour::OnFirstFrame, "first-frame step");
+            try {
+                b->OnFirstFrame();
+            } catch (...) {
+                StepThrew(*b, "first-frame step");
+            }
         }
     }
 
@@ -150,7 +151,11 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     s.DispatchColliders();
     for (Behaviour* b : s.frameList) {
         if (EngineAccess::FirstFrameDone(*b) && b->IsActiveAndEnabled()) {
-            RunStep(*b, &Behaviour::OnFrame, "per-frame step");
+            try {
+                b->OnFrame();
+            } catch (...) {
+                StepThrew(*b, "per-frame step");
+            }
         }
     }
 

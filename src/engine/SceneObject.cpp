@@ -7,23 +7,27 @@ SceneObject::~SceneObject() {
     components.clear();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->Parent()) {
-        if (!t->Owner().activeSelf) {
-            return false;
-        }
+void SceneObject::RefreshActivity() {
+    const Transform* parent = transform.Parent();
+    const bool now = activeSelf && (!parent || parent->Owner().activeInHierarchy);
+    // The children's flags follow this one alone: unchanged, so are they.
+    if (now == activeInHierarchy) {
+        return;
     }
-    return true;
+    activeInHierarchy = now;
+    for (Transform* child : transform.Children()) {
+        child->Owner().RefreshActivity();
+    }
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf == active) {
         return;
     }
-    const Transform* parent = transform.Parent();
-    const bool parentActive = !parent || parent->Owner().ActiveInHierarchy();
+    const bool wasActive = activeInHierarchy;
     activeSelf = active;
-    if (parentActive && !building) {
+    RefreshActivity();
+    if (wasActive != activeInHierarchy && !building) {
         EngineCore::Get().Internals().ActivationChanged(*this);
     }
 }

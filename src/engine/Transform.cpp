@@ -87,4 +87,5 @@ void Transform::Reparent(Transform* newParent) {
     if (parent) {
         parent->children.push_back(this);
     }
+    EngineAccess::RefreshActivity(owner);
 }

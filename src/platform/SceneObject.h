@@ -20,7 +20,8 @@ public:
     const Transform& GetTransform() const { return transform; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Its own switch and every parent's.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool active);
     bool DestroyRequested() const { return destroyRequested; }
     // Expires when the object is destroyed: routines that animate it watch it.
@@ -58,6 +59,8 @@ private:
     friend struct EngineAccess;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
+    // Brings the hierarchy flag of this object and its tree in line after a switch or a move.
+    void RefreshActivity();
 
     // One address per component type: the key of the look-up memory.
     template <class T> static constexpr char kTypeKey = 0;
@@ -71,6 +74,8 @@ private:
     mutable std::vector<Found> lookups;
     std::shared_ptr<char> life = std::make_shared<char>(0);
     bool activeSelf = true;
+    // Kept as switches and parents change: the engine asks it for every behaviour every frame.
+    bool activeInHierarchy = true;
     bool destroyRequested = false;
     // Its destroy steps are running: routines may no longer start on it.
     bool destroying = false;

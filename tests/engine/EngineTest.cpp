@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +41,17 @@ public:
             calls.push_back(tag + ".frame");
         }
     }
-    void OnDisable() override { calls.push_back(tag + ".disable"); }
+    void OnDisable() override {
+        calls.push_back(tag + ".disable");
+        if (onDisable) {
+            onDisable();
+        }
+    }
     void OnDestroy() override { calls.push_back(tag + ".destroy"); }
     void OnPointerEnter() override { calls.push_back(tag + ".enter"); }
     void OnPointerExit() override { calls.push_back(tag + ".exit"); }
     void Ping() { calls.push_back(tag + ".ping"); }
+    std::function<void()> onDisable;
 
     Routine NextFrames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -587,4 +593,70 @@ TEST(RandomRanges, BothEndsOfTheFloatRangeOccurAndTheIntegerTopNever) {
     }
     EXPECT_TRUE(sawZero && sawOne);
     EXPECT_EQ(Random::Range(3, 3), 3);
+}
+
+// The engine keeps each object's activity in the hierarchy as a flag; it must agree with the
+// parent chain after every switch and move, inside recipes too, and with steps that switch or
+// move objects while the engine walks a change.
+TEST_F(EngineTest, ActivityInTheHierarchyAgreesWithTheParentChainThroughSwitchesAndMoves) {
+    auto walked = [](const SceneObject& o) {
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+            if (!t->Owner().ActiveSelf()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto under = [](const SceneObject& o, const SceneObject& root) {
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+            if (t == &root.GetTransform()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto expectAgree = [&walked](const char* after) {
+        for (const auto& o : EngineCore::Get().AllObjects()) {
+            ASSERT_EQ(o->ActiveInHierarchy(), walked(*o)) << o->name << " after " << after;
+        }
+    };
+    // Ten objects; a recipe builds three more, one hidden inside the build.
+    std::vector<SceneObject*> all;
+    for (int i = 0; i < 10; ++i) {
+        all.push_back(&Make("o" + std::to_string(i)).Owner());
+    }
+    Template nested([](Transform* parent) -> SceneObject& {
+        SceneObject& top = Objects::Create("top", parent);
+        SceneObject& mid = Objects::Create("mid", &top.GetTransform());
+        mid.SetActive(false);
+        Objects::Create("leaf", &mid.GetTransform()).SetActive(true);
+        return top;
+    });
+    SceneObject& top = Objects::Spawn(nested, &all[3]->GetTransform());
+    expectAgree("the recipe");
+    all.push_back(&top);
+    all.push_back(&top.GetTransform().Children()[0]->Owner());
+    // A step that moves and switches others while a change is walked.
+    all[5]->Get<Recorder>()->onDisable = [&all, &under] {
+        if (!under(*all[5], *all[6])) {
+            all[6]->GetTransform().SetParent(&all[5]->GetTransform());
+        }
+        all[1]->SetActive(!all[1]->ActiveSelf());
+    };
+
+    Random::Seed(7);
+    for (int step = 0; step < 400; ++step) {
+        SceneObject& o = *all[size_t(Random::Range(0, int(all.size())))];
+        const int what = Random::Range(0, 3);
+        if (what == 0) {
+            o.SetActive(!o.ActiveSelf());
+        } else {
+            SceneObject& to = *all[size_t(Random::Range(0, int(all.size())))];
+            const bool cycle = under(to, o);
+            o.GetTransform().SetParent(what == 1 || cycle ? nullptr : &to.GetTransform());
+        }
+        expectAgree(("step " + std::to_string(step)).c_str());
+    }
+    // The step reaches this test's locals: not from the teardown.
+    all[5]->Get<Recorder>()->onDisable = {};
 }
