@@ -2,7 +2,8 @@
 struct sqlite3;
 
 // Puts a store in a write-ahead journal with synchronous=NORMAL and makes its tables with
-// `schema` (statements that create what is missing). Every commit survives a killed process at
+// `schema` (statements that create what is missing). The journal is checkpointed every 32
+// pages and cut back to 128 KiB after each checkpoint. Every commit survives a killed process at
 // no sync of its own; a power cut may lose the commits since the last checkpoint (at close, or
 // as the journal fills, each syncing the journal before the file and the file after), never
 // tear one. A new, empty file is switched and given its tables unsynced, its switch journalled
