@@ -410,18 +410,18 @@ TEST_F(SqlitePrefsTest, AFailedCommitKeepsEveryChangeUntilACommitSucceeds) {
 
 TEST_F(SqlitePrefsTest, AJournalThatFillsTheDiskIsEmptiedAndTheCommitGoesThrough) {
     FaultVfs vfs;
-    // Room for a few frames of journal only: without emptying it, every commit after the
-    // first few would fail for the rest of the session.
-    FaultVfs::LimitJournal(64 * 1024);
     {
         SqlitePrefs prefs(dir);
+        // Room for two journals of the bounded size only: without emptying it, every commit
+        // after the first few would fail for the rest of the session.
+        FaultVfs::LimitDisk(FaultVfs::Used() + 128 * 1024);
         for (int32_t played = 1; played <= 600; ++played) {
             prefs.SetInt("played", played);
             prefs.SetInt("key" + std::to_string(played % 50), played);
             prefs.EndFrame();
         }
         EXPECT_EQ(RawDb(File()).QueryInt("SELECT value FROM prefs WHERE key = 'played'"), 600);
-        EXPECT_LE(fs::file_size(dir / "prefs.sqlite3-wal"), 64u * 1024u);
+        EXPECT_LE(fs::file_size(dir / "prefs.sqlite3-wal"), 128u * 1024u);
     }
     ASSERT_TRUE(logLines.empty()) << logLines.size() << " lines, the first: " << logLines[0];
 }
