@@ -8,8 +8,8 @@
 #include <chrono>
 
 namespace {
-// What one frame shows at most; a backlog goes on in the next frames.
-constexpr int kPerFrame = 4;
+// What one check shows at most; a backlog (a hand-filled store) goes on at the next checks.
+constexpr int kPerCheck = 4;
 
 int64_t EpochSeconds(Clock::TimePoint t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
@@ -61,7 +61,7 @@ void LocalNotifications::ShowDue() {
     if (now < nextDue) {
         return;
     }
-    const auto due = store.Due(now, kPerFrame);
+    const auto due = store.Due(now, kPerCheck);
     for (const auto& notification : due) {
         if (!notifier || !notifier(notification.title, notification.text)) {
             Log::Write("notification due: " + Printable(notification.title) + ": " +
@@ -70,9 +70,6 @@ void LocalNotifications::ShowDue() {
         store.RemoveNotification(notification.id);
     }
     nextDue = store.EarliestFireTime();
-    if (due.size() == size_t(kPerFrame)) {
-        untilCheck = 0.0f;
-    }
 }
 
 int LocalNotifications::Scheduled() const {

@@ -21,8 +21,8 @@ public:
     void RegisterChannel(const NotificationChannel& channel) override;
     int Schedule(const LocalNotification& notification, const std::string& channel) override;
 
-    // Shows what is due, at the first call and then once a second of unscaled time; a few a
-    // frame at most, the rest in the frames after.
+    // Shows what is due, at the first call and then once a second of unscaled time; a few at
+    // each check at most, the rest at the checks after.
     void Advance(float unscaledStep);
     int Scheduled() const;
 

@@ -19,6 +19,7 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY, "
     "channel TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, "
     "fire_time INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS notifications_due ON notifications(fire_time);"
     "COMMIT;";
 
 SqliteFile::Result Done() {

@@ -97,7 +97,7 @@ TEST_F(NotificationTest, AKillBeforeTheFirstStartSavedItsFlagLeavesOneReminder) 
     EXPECT_EQ(services->NotificationsScheduled(), 1);
 }
 
-TEST_F(NotificationTest, StoredRemindersReachTheLogEscapedAndAFewAFrame) {
+TEST_F(NotificationTest, StoredRemindersReachTheLogEscapedAndAFewAtEachCheck) {
     std::vector<std::string> lines;
     Log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
     // Due before the start, as a hand-edited store would hold them.
@@ -111,9 +111,11 @@ TEST_F(NotificationTest, StoredRemindersReachTheLogEscapedAndAFewAFrame) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "notification due: \\x1b]0;owned\\x07: a\\x0ab");
     EXPECT_LE(lines.size(), 4u);
-    // The backlog goes on frame by frame, not once a second.
-    for (int frame = 0; frame < 5; ++frame) {
-        notifications.Advance(1.0f / 60.0f);
+    // Not in the next frame: at the next checks, a second apart.
+    notifications.Advance(1.0f / 60.0f);
+    EXPECT_LE(lines.size(), 4u);
+    for (int check = 0; check < 5; ++check) {
+        notifications.Advance(LocalNotifications::kCheckSeconds);
     }
     EXPECT_EQ(lines.size(), 21u);
     EXPECT_EQ(store.PendingNotifications(), 0);
