@@ -5,16 +5,20 @@
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,13 +26,31 @@ namespace fs = std::filesystem;
 
 class ServiceProbesTest : public GameProcessTest {};
 
-// Starts the game with `args`, its output to `out`.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out) {
+// The peak of the resident memory of a running process so far, in MiB; -1 once it is gone.
+long HighWaterMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6)) / 1024;
+        }
+    }
+    return -1;
+}
+
+// Runs the game with `args` to its end, its output to `out`; the peak of its resident memory
+// (read from the system while it runs: the rusage of a child counts the forked copy of this
+// process too), or -1 when it failed.
+long PeakMiB(const std::vector<std::string>& args, const fs::path& out) {
     const pid_t child = fork();
     if (child == 0) {
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
+        // Under the sanitizer, freed memory is otherwise held back and counts as resident.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=0").c_str(),
+               1);
         std::vector<char*> argv{const_cast<char*>(HUEROLL_BINARY)};
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -37,7 +59,16 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& out) {
         execv(HUEROLL_BINARY, argv.data());
         _exit(127);
     }
-    return child;
+    long peak = 0;
+    int status = 0;
+    // The last reading: the first ones may see the forked copy before it becomes the game, and
+    // a zombie keeps its status file without the memory lines.
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        const long reading = HighWaterMiB(child);
+        peak = reading >= 0 ? reading : peak;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
 }
 
 std::string ReadAll(const fs::path& file) {
@@ -63,8 +94,10 @@ TEST_F(ServiceProbesTest, AKillAfterAnyWriteOfAFirstStartLeavesOneReminder) {
         SCOPED_TRACE("killed after write " + std::to_string(write));
         fs::remove_all(dir);
         const Outcome first =
+            // The sanitizer's runtime would otherwise insist on coming first.
             RunProgram("HUEROLL_KILL_AT_WRITE=" + std::to_string(write) +
-                           " LD_PRELOAD=" HUEROLL_KILL_AT_WRITE " " HUEROLL_BINARY,
+                           " LD_PRELOAD=" HUEROLL_KILL_AT_WRITE
+                           " ASAN_OPTIONS=verify_asan_link_order=0 " HUEROLL_BINARY,
                        "--headless --frames 3 " + DataDir());
         if (first.code == 0) {
             break;
@@ -88,6 +121,11 @@ TEST_F(ServiceProbesTest, AKillAfterAnyWriteOfAFirstStartLeavesOneReminder) {
 }
 
 TEST_F(ServiceProbesTest, AHostileServicesStoreIsReadWithinBounds) {
+    const std::vector<std::string> play = {"--headless", "--autoplay", "--die-at",
+                                           "3",          "--frames",   "600",
+                                           "--stats",    "--data-dir", dir.string()};
+    const long cleanPeakMiB = PeakMiB(play, dir.parent_path() / (dir.filename().string() + ".out"));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     ServiceStore(dir).KeepBest("hueroll_highscore", "You", 30);
     // Scores of text and of a blob (above every number in SQLite's order), a name of 200,000
@@ -102,14 +140,9 @@ TEST_F(ServiceProbesTest, AHostileServicesStoreIsReadWithinBounds) {
          "INSERT INTO notifications(channel, title, text, fire_time) "
          "SELECT 'Hueroll', char(27) || ']0;owned' || char(7), 'row ' || i, 0 FROM n;");
     const fs::path out = dir / "out.txt";
-    const pid_t child = Spawn({"--headless", "--autoplay", "--die-at", "3", "--frames", "600",
-                               "--stats", "--data-dir", dir.string()},
-                              out);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    const long peakMiB = PeakMiB(play, out);
     const std::string text = ReadAll(out);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.substr(0, 2000);
+    ASSERT_GE(peakMiB, 0) << text.substr(0, 2000);
     EXPECT_EQ(text.find('\x1b'), std::string::npos) << "a raw escape reached the output";
     EXPECT_EQ(Stats(text)["leaderboard"], "30") << "the best number, not a text or a blob";
     int dueLines = 0;
@@ -119,9 +152,8 @@ TEST_F(ServiceProbesTest, AHostileServicesStoreIsReadWithinBounds) {
     // A few at each check, a check a second: the 10 s of 600 frames show some 40 of the 20,000.
     EXPECT_GT(dueLines, 0);
     EXPECT_LE(dueLines, 4 * 11);
-    const long peakMiB = usage.ru_maxrss / 1024;
-    EXPECT_LT(peakMiB, 200) << "the store was read whole";
-    std::printf("hostile services store: %d due reminders shown in 600 frames, peak %ld MiB, "
-                "frame_us_p99 %s\n",
-                dueLines, peakMiB, Stats(text)["frame_us_p99"].c_str());
+    EXPECT_LT(peakMiB, cleanPeakMiB + 16) << "the store was read whole";
+    std::printf("hostile services store: %d due reminders shown in 600 frames, peak %ld MiB "
+                "(%ld on a clean store), frame_us_p99 %s\n",
+                dueLines, peakMiB, cleanPeakMiB, Stats(text)["frame_us_p99"].c_str());
 }
