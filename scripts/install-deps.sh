@@ -7,9 +7,9 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri
-    libglm-dev libstb-dev libsqlite3-dev libnotify-dev fonts-dejavu-core
+    libglm-dev libstb-dev libsqlite3-dev libglib2.0-dev fonts-dejavu-core
     googletest libgtest-dev libbenchmark-dev
-    xvfb xauth clang-tidy clang-format
+    xvfb xauth dbus-bin dbus-daemon clang-tidy clang-format
     clang libclang-rt-14-dev
 )
 if [ $# -gt 0 ]; then

@@ -21,6 +21,8 @@ for preset in release asan; do
         ctest --test-dir "build/$preset" --output-on-failure -j "$jobs"
 done
 
+bash scripts/disk-probe.sh build/release/hueroll
+
 echo "== fuzz"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 

@@ -14,7 +14,7 @@ CommandLine::ParseResult CommandLine::Parse(int argc, const char* const* argv) {
 std::string CommandLine::HelpText() {
     return R"(usage: hueroll [options]
   (none)                 play in a 540 x 960 window
-  --size WxH             window mode only: window size (default 540x960)
+  --size WxH             window mode only: window size, each side 1 to 4096 (default 540x960)
   --fullscreen           window mode only: fill the screen
   --data-dir DIR         saved preferences and local service data (default: the user's data dir)
   --seed N               seed the shared random generator

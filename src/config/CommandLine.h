@@ -8,6 +8,9 @@ enum class AdsMode { Fill, NoFill };
 // Every option of the command line, with its default. Paths are kept as given; an empty
 // dataDir or settingsPath means the default, resolved by the caller.
 struct Options {
+    // A side's pixels: a window of 4096 x 4096 already needs some 200 MB of buffers.
+    static constexpr int kMaxWindowSide = 4096;
+
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;

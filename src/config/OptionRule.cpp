@@ -5,8 +5,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kMaxWindowSide = 16384;
-
 // Whole of `text` as a T, digits only (a leading '-' only for signed T).
 template <typename T> std::optional<T> ParseInteger(std::string_view text) {
     T value{};
@@ -44,7 +42,7 @@ std::optional<double> ParseSeconds(std::string_view text) {
 
 bool ParseSide(std::string_view text, int& side) {
     const std::optional<int> value = ParseInteger<int>(text);
-    if (!value || *value < 1 || *value > kMaxWindowSide) {
+    if (!value || *value < 1 || *value > Options::kMaxWindowSide) {
         return false;
     }
     side = *value;
@@ -117,7 +115,7 @@ template <std::string Options::*Field> bool SetPath(std::string_view value, Opti
 }
 
 constexpr std::array kRules = {
-    OptionRule{"--size", "WxH (each side 1 to 16384)", ApplySize},
+    OptionRule{"--size", "WxH (each side 1 to 4096)", ApplySize},
     OptionRule{"--fullscreen", "", SetFlag<&Options::fullscreen>},
     OptionRule{"--data-dir", "a directory", SetPath<&Options::dataDir>},
     OptionRule{"--seed", "a non-negative 64-bit integer", ApplySeed},

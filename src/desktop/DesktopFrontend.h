@@ -5,7 +5,7 @@
 class PendingMixer;
 class WindowDriver;
 
-// The window front end on SDL2, GLES 3.0, SDL_mixer and libnotify.
+// The window front end on SDL2, GLES 3.0, SDL_mixer and the desktop's notification service.
 class DesktopFrontend : public WindowFrontend {
 public:
     DesktopFrontend();

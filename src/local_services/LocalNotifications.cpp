@@ -8,8 +8,26 @@
 #include <chrono>
 
 namespace {
+// What one check shows at most; a backlog (a hand-filled store) goes on at the next checks.
+constexpr int kPerCheck = 4;
+
 int64_t EpochSeconds(Clock::TimePoint t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+// The stored text as the log may show it: no control byte reaches the terminal.
+std::string Printable(const std::string& text) {
+    constexpr const char* kHex = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '\\') {
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 } // namespace
 
@@ -43,11 +61,13 @@ void LocalNotifications::ShowDue() {
     if (now < nextDue) {
         return;
     }
-    for (const auto& due : store.Due(now)) {
-        if (!notifier || !notifier(due.title, due.text)) {
-            Log::Write("notification due: " + due.title + ": " + due.text);
+    const auto due = store.Due(now, kPerCheck);
+    for (const auto& notification : due) {
+        if (!notifier || !notifier(notification.title, notification.text)) {
+            Log::Write("notification due: " + Printable(notification.title) + ": " +
+                       Printable(notification.text));
         }
-        store.RemoveNotification(due.id);
+        store.RemoveNotification(notification.id);
     }
     nextDue = store.EarliestFireTime();
 }

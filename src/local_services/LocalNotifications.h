@@ -21,7 +21,8 @@ public:
     void RegisterChannel(const NotificationChannel& channel) override;
     int Schedule(const LocalNotification& notification, const std::string& channel) override;
 
-    // Shows what is due, at the first call and then once a second of unscaled time.
+    // Shows what is due, at the first call and then once a second of unscaled time; a few at
+    // each check at most, the rest at the checks after.
     void Advance(float unscaledStep);
     int Scheduled() const;
 

@@ -8,8 +8,10 @@ class DataDirLock {
 public:
     enum class Status { Held, TakenByAnother, Unavailable };
 
-    // Creates the folder if needed. Unavailable: the folder or its lock file cannot be made
-    // (the store then says it plays unsaved).
+    // Creates the folder if needed. TakenByAnother: another instance holds the lock, or the
+    // lock file is there but cannot be opened (a folder, another user's read-only file).
+    // Unavailable: the folder or its lock file cannot be made (the store then says it plays
+    // unsaved).
     explicit DataDirLock(const std::filesystem::path& dataDir);
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;

@@ -2,12 +2,10 @@
 
 #include "platform/Log.h"
 #include "store/Statement.h"
-#include "store/WalJournal.h"
 
 #include <sqlite3.h>
 
 #include <limits>
-#include <system_error>
 
 namespace {
 constexpr const char* kFileName = "services.sqlite3";
@@ -21,41 +19,72 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY, "
     "channel TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, "
     "fire_time INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS notifications_due ON notifications(fire_time);"
     "COMMIT;";
+
+SqliteFile::Result Done() {
+    return SqliteFile::Result::Ok;
+}
 } // namespace
 
-ServiceStore::ServiceStore(const std::filesystem::path& dataDir) {
-    if (!dataDir.empty() && OpenFile(dataDir / kFileName)) {
+ServiceStore::ServiceStore(const std::filesystem::path& dataDir) : file("local services", kSchema) {
+    if (dataDir.empty()) {
+        OpenInMemory();
         return;
     }
-    if (!dataDir.empty()) {
-        Log::Write("local services: cannot use " + (dataDir / kFileName).string() +
-                   "; leaderboard and notifications are kept for this run only");
+    const std::filesystem::path path = dataDir / kFileName;
+    if (file.OpenOrReplace(path, Done, Done) == SqliteFile::Result::Ok) {
+        db = file.Db();
+        return;
     }
-    sqlite3_open(":memory:", &db);
-    Exec(kSchema);
+    OpenInMemory();
+    const bool kept = file.ReadAsItStands(path, [this] { return CopyIntoMemory(); });
+    Log::Write("local services: cannot write " + path.string() + " (" + file.Error() + "); " +
+               (kept ? "its scores and reminders are loaded, and " : "") +
+               "leaderboard and notifications are kept for this run only");
 }
 
 ServiceStore::~ServiceStore() {
-    sqlite3_close(db);
+    if (db != file.Db()) {
+        sqlite3_close(db);
+    }
 }
 
-bool ServiceStore::OpenFile(const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 250);
-        if (UseWalJournal(db, kSchema) == SQLITE_OK) {
+void ServiceStore::OpenInMemory() {
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+}
+
+SqliteFile::Result ServiceStore::CopyIntoMemory() {
+    sqlite3_backup* copy = sqlite3_backup_init(db, "main", file.Db(), "main");
+    const int code = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db);
+    sqlite3_backup_finish(copy);
+    // A copy of another shape still gets the tables the services use.
+    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    return code == SQLITE_DONE ? SqliteFile::Result::Ok : file.Classify(code, "copy");
+}
+
+bool ServiceStore::Write(const char* sql, const std::function<void(Statement&)>& bind) {
+    std::string reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Statement write(db, sql);
+        bind(write);
+        if (write.Run()) {
+            writeFailing = false;
             return true;
         }
+        reason = reason.empty() ? sqlite3_errmsg(db) : reason;
+        // A full journal is emptied into the file once; a second failure is the disk's.
+        if (db != file.Db() || !file.MakeRoom()) {
+            break;
+        }
     }
-    sqlite3_close(db);
-    db = nullptr;
+    if (!writeFailing) {
+        Log::Write("local services: cannot save (" + reason +
+                   "); scores and reminders are not kept until a save succeeds");
+    }
+    writeFailing = true;
     return false;
-}
-
-bool ServiceStore::Exec(const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 int ServiceStore::Count(const char* sql) const {
@@ -64,18 +93,19 @@ int ServiceStore::Count(const char* sql) const {
 }
 
 void ServiceStore::KeepBest(const std::string& board, const std::string& player, int64_t score) {
-    Statement(db, "INSERT INTO scores(board, player, score) VALUES(?1, ?2, ?3) "
-                  "ON CONFLICT(board, player) DO UPDATE SET score = max(score, excluded.score)")
-        .Bind(1, board)
-        .Bind(2, player)
-        .Bind(3, score)
-        .Run();
+    // A stored score that is not a number (a hand-edited store) is replaced, not kept as best.
+    Write("INSERT INTO scores(board, player, score) VALUES(?1, ?2, ?3) "
+          "ON CONFLICT(board, player) DO UPDATE SET score = CASE "
+          "WHEN typeof(score) = 'integer' AND score >= excluded.score THEN score "
+          "ELSE excluded.score END",
+          [&](Statement& s) { s.Bind(1, board).Bind(2, player).Bind(3, score); });
 }
 
 std::vector<ServiceStore::Score> ServiceStore::Scores(const std::string& board) const {
-    Statement query(db, "SELECT player, score FROM scores WHERE board = ?1 "
-                        "ORDER BY score DESC, player");
-    query.Bind(1, board);
+    Statement query(db, "SELECT substr(player, 1, ?2), score FROM scores "
+                        "WHERE board = ?1 AND typeof(score) = 'integer' "
+                        "ORDER BY score DESC, player LIMIT ?3");
+    query.Bind(1, board).Bind(2, kMaxNameChars).Bind(3, kMaxRows);
     std::vector<Score> scores;
     while (query.Row()) {
         scores.push_back({query.Text(0), query.Int(1)});
@@ -85,11 +115,8 @@ std::vector<ServiceStore::Score> ServiceStore::Scores(const std::string& board) 
 
 void ServiceStore::PutChannel(const std::string& id, const std::string& name,
                               const std::string& description) {
-    Statement(db, "INSERT OR REPLACE INTO channels(id, name, description) VALUES(?1, ?2, ?3)")
-        .Bind(1, id)
-        .Bind(2, name)
-        .Bind(3, description)
-        .Run();
+    Write("INSERT OR REPLACE INTO channels(id, name, description) VALUES(?1, ?2, ?3)",
+          [&](Statement& s) { s.Bind(1, id).Bind(2, name).Bind(3, description); });
 }
 
 int ServiceStore::Channels() const {
@@ -97,20 +124,24 @@ int ServiceStore::Channels() const {
 }
 
 int64_t ServiceStore::AddNotification(const Notification& n) {
-    Statement(db, "INSERT INTO notifications(channel, title, text, fire_time) "
-                  "VALUES(?1, ?2, ?3, ?4)")
-        .Bind(1, n.channel)
-        .Bind(2, n.title)
-        .Bind(3, n.text)
-        .Bind(4, n.fireTime)
-        .Run();
-    return sqlite3_last_insert_rowid(db);
+    Write("INSERT INTO notifications(channel, title, text, fire_time) "
+          "SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (SELECT 1 FROM notifications "
+          "WHERE channel = ?1 AND title = ?2 AND text = ?3)",
+          [&](Statement& s) {
+              s.Bind(1, n.channel).Bind(2, n.title).Bind(3, n.text).Bind(4, n.fireTime);
+          });
+    Statement id(db, "SELECT id FROM notifications WHERE channel = ?1 AND title = ?2 AND "
+                     "text = ?3 ORDER BY id LIMIT 1");
+    id.Bind(1, n.channel).Bind(2, n.title).Bind(3, n.text);
+    return id.Row() ? id.Int(0) : 0;
 }
 
-std::vector<ServiceStore::Notification> ServiceStore::Due(int64_t now) const {
-    Statement query(db, "SELECT id, channel, title, text, fire_time FROM notifications "
-                        "WHERE fire_time <= ?1 ORDER BY fire_time, id");
-    query.Bind(1, now);
+std::vector<ServiceStore::Notification> ServiceStore::Due(int64_t now, int limit) const {
+    Statement query(db, "SELECT id, channel, substr(title, 1, ?2), substr(text, 1, ?2), "
+                        "fire_time FROM notifications "
+                        "WHERE typeof(fire_time) = 'integer' AND fire_time <= ?1 "
+                        "ORDER BY fire_time, id LIMIT ?3");
+    query.Bind(1, now).Bind(2, kMaxTextChars).Bind(3, limit);
     std::vector<Notification> due;
     while (query.Row()) {
         due.push_back({query.Int(0), query.Text(1), query.Text(2), query.Text(3), query.Int(4)});
@@ -119,11 +150,12 @@ std::vector<ServiceStore::Notification> ServiceStore::Due(int64_t now) const {
 }
 
 void ServiceStore::RemoveNotification(int64_t id) {
-    Statement(db, "DELETE FROM notifications WHERE id = ?1").Bind(1, id).Run();
+    Write("DELETE FROM notifications WHERE id = ?1", [&](Statement& s) { s.Bind(1, id); });
 }
 
 int64_t ServiceStore::EarliestFireTime() const {
-    Statement query(db, "SELECT min(fire_time) FROM notifications WHERE fire_time IS NOT NULL");
+    Statement query(db, "SELECT min(fire_time) FROM notifications "
+                        "WHERE typeof(fire_time) = 'integer'");
     return query.Row() && query.Type(0) != SQLITE_NULL ? query.Int(0)
                                                        : std::numeric_limits<int64_t>::max();
 }

@@ -1,16 +1,23 @@
 #pragma once
+#include "store/SqliteFile.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+class Statement;
 struct sqlite3;
 
 // What the local platform services keep on the device, in `<data dir>/services.sqlite3`: the
 // leaderboards, the notification channels and the scheduled notifications. Every write commits
 // at once (they are rare: one per game over at most), in a WAL journal as the preferences are.
-// Main thread only. A file that cannot be
-// opened gives a log line and the services keep their data in memory for this run.
+// Main thread only. An unreadable file is moved aside as the preferences' is; one that cannot
+// be written gives a log line, and the services keep their data (what could be read of the
+// file, and what comes) in memory for this run. A failed write says so once until one works.
+// What is read is bounded whatever the file holds: rows of another type are passed over, names
+// and texts are cut, and no query returns more than its limit of rows.
 class ServiceStore {
 public:
     struct Score {
@@ -25,6 +32,9 @@ public:
         // Seconds since the Unix epoch.
         int64_t fireTime = 0;
     };
+    static constexpr int kMaxRows = 100;
+    static constexpr int kMaxNameChars = 24;
+    static constexpr int kMaxTextChars = 200;
 
     // Empty `dataDir`: in memory only.
     explicit ServiceStore(const std::filesystem::path& dataDir);
@@ -34,25 +44,32 @@ public:
 
     // Keeps the higher of the stored and the given score of `player`.
     void KeepBest(const std::string& board, const std::string& player, int64_t score);
-    // Best first; equal scores by player name.
+    // Best first, at most kMaxRows; equal scores by player name.
     std::vector<Score> Scores(const std::string& board) const;
 
     void PutChannel(const std::string& id, const std::string& name, const std::string& description);
     int Channels() const;
 
-    // The new notification's identifier.
+    // The new notification's identifier. One equal to a pending one (channel, title and text)
+    // is not added again, so a schedule repeated after a kill keeps one; its identifier is
+    // the pending one's.
     int64_t AddNotification(const Notification& notification);
-    // Due at `now` (seconds since the epoch) or earlier, soonest first.
-    std::vector<Notification> Due(int64_t now) const;
+    // At most `limit` due at `now` (seconds since the epoch) or earlier, soonest first.
+    std::vector<Notification> Due(int64_t now, int limit = kMaxRows) const;
     void RemoveNotification(int64_t id);
     // Of the soonest scheduled notification; the largest time when none is.
     int64_t EarliestFireTime() const;
     int PendingNotifications() const;
 
 private:
-    bool OpenFile(const std::filesystem::path& file);
-    bool Exec(const char* sql);
+    void OpenInMemory();
+    SqliteFile::Result CopyIntoMemory();
+    // Runs one write, emptying a full journal once; false when it failed.
+    bool Write(const char* sql, const std::function<void(Statement&)>& bind);
     int Count(const char* sql) const;
 
+    SqliteFile file;
+    // The file's connection, or one in memory.
     sqlite3* db = nullptr;
+    bool writeFailing = false;
 };

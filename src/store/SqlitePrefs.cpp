@@ -1,19 +1,18 @@
 #include "store/SqlitePrefs.h"
 
 #include "platform/Log.h"
-#include "store/WalJournal.h"
+#include "store/Statement.h"
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <iterator>
 #include <limits>
 #include <system_error>
 
 namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
-// A second instance holding the write lock must not hang the frame for long.
-constexpr int kBusyTimeoutMs = 250;
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
 struct Column {
     const char* name;
@@ -21,34 +20,7 @@ struct Column {
     int notNull;
     int primaryKey;
 };
-constexpr Column kSchema[] = {{"key", "TEXT", 0, 1}, {"value", "INTEGER", 1, 0}};
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::string name = file.string();
-    name += suffix;
-    return name;
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
-}
-
-// A file: URI of `file`; the characters a URI gives meaning to are escaped.
-std::string FileUri(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(file, error);
-    std::string uri = "file:";
-    for (const unsigned char c : (error ? file : full).string()) {
-        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
-            constexpr const char* kHex = "0123456789ABCDEF";
-            uri += {'%', kHex[c >> 4], kHex[c & 15]};
-        } else {
-            uri += char(c);
-        }
-    }
-    return uri;
-}
+constexpr Column kColumns[] = {{"key", "TEXT", 0, 1}, {"value", "INTEGER", 1, 0}};
 
 bool IsInt32(sqlite3_int64 value) {
     return value >= std::numeric_limits<int32_t>::min() &&
@@ -62,40 +34,38 @@ bool StepDone(sqlite3_stmt* stmt) {
     return code == SQLITE_DONE;
 }
 
-// Calls `row` for every result row; SQLITE_DONE when the whole query ran.
-template <class RowFn> int ForEachRow(sqlite3* db, const char* sql, RowFn&& row) {
-    sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (code == SQLITE_OK) {
-        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-            row(stmt);
-        }
-    }
-    sqlite3_finalize(stmt);
-    return code;
-}
-
-bool MatchesSchema(sqlite3_stmt* info, size_t row) {
-    if (row >= std::size(kSchema)) {
+bool MatchesSchema(const Statement& info, size_t row) {
+    if (row >= std::size(kColumns)) {
         return false;
     }
-    const Column& want = kSchema[row];
-    return ColumnText(info, 0) == want.name &&
-           sqlite3_stricmp(ColumnText(info, 1).c_str(), want.type) == 0 &&
-           sqlite3_column_int(info, 2) == want.notNull &&
-           sqlite3_column_int(info, 3) == want.primaryKey;
+    const Column& want = kColumns[row];
+    return info.Text(0) == want.name && sqlite3_stricmp(info.Text(1).c_str(), want.type) == 0 &&
+           info.Int(2) == want.notNull && info.Int(3) == want.primaryKey;
 }
 } // namespace
 
-SqlitePrefs::SqlitePrefs(const std::filesystem::path& dataDir) {
-    const std::filesystem::path file = dataDir / kFileName;
-    if (OpenOrReplace(dataDir, file) != OpenResult::Ok) {
+SqlitePrefs::SqlitePrefs(const std::filesystem::path& dataDir)
+    : file("saved preferences", kSchema) {
+    const std::filesystem::path path = dataDir / kFileName;
+    const auto check = [this] { return CheckSchema(); };
+    const auto ready = [this] {
+        const SqliteFile::Result prepared = PrepareStatements();
+        return prepared == SqliteFile::Result::Ok ? Load() : prepared;
+    };
+    if (file.OpenOrReplace(path, check, ready) != SqliteFile::Result::Ok) {
         Close();
-        values.clear();
         // What can still be read is the player's progress: show it, even if it cannot grow.
-        const std::string kept = LoadReadOnly(file) ? "its values are loaded and " : "";
-        Log::Write("saved preferences: cannot write " + file.string() + " (" + openError + "); " +
-                   kept + "the game plays on unsaved");
+        const auto load = [this] {
+            const SqliteFile::Result shape = CheckSchema();
+            return shape == SqliteFile::Result::Ok ? Load() : shape;
+        };
+        const std::string kept =
+            file.ReadAsItStands(path, load) ? "its values are loaded and " : "";
+        if (kept.empty()) {
+            values.clear();
+        }
+        Log::Write("saved preferences: cannot write " + path.string() + " (" + file.Error() +
+                   "); " + kept + "the game plays on unsaved");
     }
 }
 
@@ -129,7 +99,7 @@ void SqlitePrefs::SetInt(std::string_view key, int32_t value) {
         return;
     }
     it->second.value = value;
-    if (db && !it->second.dirty) {
+    if (file.Db() && !it->second.dirty) {
         it->second.dirty = true;
         dirty.push_back(it);
     }
@@ -156,7 +126,7 @@ void SqlitePrefs::Commit() {
     if (dirty.empty()) {
         return;
     }
-    if (WriteDirty() || (RollBack() && MakeRoom() && WriteDirty())) {
+    if (WriteDirty() || (RollBack() && file.MakeRoom() && WriteDirty())) {
         for (const auto it : dirty) {
             it->second.dirty = false;
         }
@@ -165,7 +135,7 @@ void SqlitePrefs::Commit() {
         return;
     }
     // The entries stay dirty: the next commit retries them.
-    const std::string reason = sqlite3_errmsg(db);
+    const std::string reason = sqlite3_errmsg(file.Db());
     RollBack();
     if (!commitFailing) {
         Log::Write("saved preferences: commit failed (" + reason + "); retrying next frame");
@@ -174,17 +144,10 @@ void SqlitePrefs::Commit() {
 }
 
 bool SqlitePrefs::RollBack() {
-    if (sqlite3_get_autocommit(db) == 0) {
+    if (sqlite3_get_autocommit(file.Db()) == 0) {
         StepDone(rollbackStmt);
     }
     return true;
-}
-
-// A journal that has grown to fill the disk is emptied into the store, which frees its space:
-// without that, a disk once full would refuse every later commit even after room came back.
-bool SqlitePrefs::MakeRoom() {
-    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-           SQLITE_OK;
 }
 
 bool SqlitePrefs::WriteDirty() {
@@ -202,103 +165,26 @@ bool SqlitePrefs::WriteDirty() {
     return StepDone(commitStmt);
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::OpenOrReplace(const std::filesystem::path& dataDir,
-                                                   const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
-    if (error) {
-        openError = "cannot create the folder: " + error.message();
-        return OpenResult::Unwritable;
-    }
-    const OpenResult result = Open(file);
-    if (result != OpenResult::Unreadable) {
-        return result;
-    }
-    Close();
-    values.clear();
-    return MoveAside(file) ? Open(file) : OpenResult::Unwritable;
-}
-
-SqlitePrefs::OpenResult SqlitePrefs::Open(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
-        openError = "not a regular file";
-        return OpenResult::Unreadable;
-    }
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (code != SQLITE_OK) {
-        return Classify(code, "open");
-    }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        openError = "the file is read-only";
-        return OpenResult::Unwritable;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Until the file proves readable, closing must not checkpoint a journal into it.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Read everything before changing anything, so an unreadable file is kept as it was found.
-    using Step = OpenResult (SqlitePrefs::*)();
-    const Step steps[] = {&SqlitePrefs::CheckIntegrity, &SqlitePrefs::CheckSchema,
-                          &SqlitePrefs::Setup, &SqlitePrefs::PrepareStatements, &SqlitePrefs::Load};
-    for (const Step step : steps) {
-        const OpenResult result = (this->*step)();
-        if (result != OpenResult::Ok) {
-            return result;
-        }
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return OpenResult::Ok;
-}
-
-SqlitePrefs::OpenResult SqlitePrefs::Classify(int code, std::string_view what) {
-    openError = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::Unreadable
-                                                                 : OpenResult::Unwritable;
-}
-
-SqlitePrefs::OpenResult SqlitePrefs::CheckIntegrity() {
-    std::string verdict;
-    const int code = ForEachRow(db, "PRAGMA integrity_check(1)",
-                                [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
-    if (code != SQLITE_DONE) {
-        return Classify(code, "integrity check");
-    }
-    if (verdict != "ok") {
-        openError = "integrity check: " + verdict;
-        return OpenResult::Unreadable;
-    }
-    return OpenResult::Ok;
-}
-
-SqlitePrefs::OpenResult SqlitePrefs::Setup() {
-    const char* const schema =
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-    if (const int code = UseWalJournal(db, schema); code != SQLITE_OK) {
-        return Classify(code, "journal and schema");
-    }
-    return OpenResult::Ok;
-}
-
-// A missing table is fine (Setup creates it); one of another shape is not ours to change.
-SqlitePrefs::OpenResult SqlitePrefs::CheckSchema() {
+// A missing table is fine (the schema creates it); one of another shape is not ours to change.
+SqliteFile::Result SqlitePrefs::CheckSchema() {
+    Statement info(file.Db(), "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') "
+                              "ORDER BY cid");
     size_t rows = 0;
     bool matches = true;
-    const int code = ForEachRow(
-        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid",
-        [&](sqlite3_stmt* row) { matches = matches && MatchesSchema(row, rows++); });
-    if (code != SQLITE_DONE) {
-        return Classify(code, "schema");
+    while (info.Row()) {
+        matches = matches && MatchesSchema(info, rows++);
     }
-    if (rows > 0 && (!matches || rows != std::size(kSchema))) {
-        openError = "the prefs table has other columns";
-        return OpenResult::Unreadable;
+    if (info.Code() != SQLITE_DONE) {
+        return file.Classify(info.Code(), "schema");
     }
-    return OpenResult::Ok;
+    if (rows > 0 && (!matches || rows != std::size(kColumns))) {
+        return file.Fail(SqliteFile::Result::Unreadable, "the prefs table has other columns");
+    }
+    return SqliteFile::Result::Ok;
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::PrepareStatements() {
+SqliteFile::Result SqlitePrefs::PrepareStatements() {
+    FinalizeStatements();
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&beginStmt, "BEGIN"},
         {&commitStmt, "COMMIT"},
@@ -307,88 +193,48 @@ SqlitePrefs::OpenResult SqlitePrefs::PrepareStatements() {
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
     };
     for (const auto& [stmt, sql] : statements) {
-        const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        const int code =
+            sqlite3_prepare_v3(file.Db(), sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         if (code != SQLITE_OK) {
-            return Classify(code, sql);
+            return file.Classify(code, sql);
         }
     }
-    return OpenResult::Ok;
+    return SqliteFile::Result::Ok;
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::Load() {
+SqliteFile::Result SqlitePrefs::Load() {
+    values.clear();
     int ignored = 0;
     std::string firstIgnored;
-    const int code = ForEachRow(db, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
-        const bool valid = sqlite3_column_type(row, 0) == SQLITE_TEXT &&
-                           sqlite3_column_type(row, 1) == SQLITE_INTEGER &&
-                           IsInt32(sqlite3_column_int64(row, 1));
+    Statement rows(file.Db(), "SELECT key, value FROM prefs");
+    while (rows.Row()) {
+        const bool valid =
+            rows.Type(0) == SQLITE_TEXT && rows.Type(1) == SQLITE_INTEGER && IsInt32(rows.Int(1));
         if (valid) {
-            values.emplace(ColumnText(row, 0), Entry{sqlite3_column_int(row, 1), false});
+            values.emplace(rows.Text(0), Entry{int32_t(rows.Int(1)), false});
         } else if (ignored++ == 0) {
-            firstIgnored = ColumnText(row, 0);
+            firstIgnored = rows.Text(0);
         }
-    });
-    if (code != SQLITE_DONE) {
-        return Classify(code, "load");
+    }
+    if (rows.Code() != SQLITE_DONE) {
+        return file.Classify(rows.Code(), "load");
     }
     if (ignored > 0) {
         Log::Write("saved preferences: ignored " + std::to_string(ignored) +
                    " entries that do not hold a 32-bit integer (first: '" + firstIgnored + "')");
     }
-    return OpenResult::Ok;
+    return SqliteFile::Result::Ok;
 }
 
-bool SqlitePrefs::MoveAside(const std::filesystem::path& file) {
-    const std::string stamp = ".unreadable-" + std::to_string(std::time(nullptr));
-    std::filesystem::path target = WithSuffix(file, stamp);
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(target, error); ++n) {
-        target = WithSuffix(file, stamp + "-" + std::to_string(n));
-    }
-    std::filesystem::rename(file, target, error);
-    if (error) {
-        openError = "unreadable (" + openError + ") and cannot be moved aside: " + error.message();
-        return false;
-    }
-    // Its journal and index go with it, so the moved copy stays a complete set.
-    for (const char* side : {"-wal", "-shm"}) {
-        std::filesystem::rename(WithSuffix(file, side), WithSuffix(target, side), error);
-    }
-    Log::Write("saved preferences: " + file.string() + " could not be read (" + openError +
-               "); moved it to " + target.string() + " and started a fresh store");
-    return true;
-}
-
-bool SqlitePrefs::LoadReadOnly(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return false;
-    }
-    // An unusable journal beside it (a folder, an unwritable index) still lets the main file
-    // be read as it stands.
-    const std::string reason = openError;
-    bool loaded = false;
-    for (const char* mode : {"mode=ro", "immutable=1"}) {
-        const std::string uri = FileUri(file) + "?" + mode;
-        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-        loaded = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK &&
-                 CheckSchema() == OpenResult::Ok && Load() == OpenResult::Ok;
-        Close();
-        if (loaded) {
-            break;
-        }
-        values.clear();
-    }
-    openError = reason;
-    return loaded;
-}
-
-void SqlitePrefs::Close() {
+void SqlitePrefs::FinalizeStatements() {
     for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &rollbackStmt, &upsertStmt}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
-    sqlite3_close(db);
-    db = nullptr;
+}
+
+void SqlitePrefs::Close() {
+    FinalizeStatements();
+    file.Close();
     dirty.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Prefs.h"
+#include "store/SqliteFile.h"
 
 #include <filesystem>
 #include <map>
@@ -8,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 // Saved preferences in `<data dir>/prefs.sqlite3` (WAL journal). Every value is cached at open;
@@ -34,44 +34,31 @@ public:
     // Commits the pending writes now (the driver calls it when the app goes to the background).
     void Commit();
     // False when the store lives in memory only.
-    bool Persistent() const { return db != nullptr; }
+    bool Persistent() const { return file.Db() != nullptr; }
 
 private:
-    enum class OpenResult { Ok, Unreadable, Unwritable };
     struct Entry {
         int32_t value = 0;
         bool dirty = false;
     };
     using Cache = std::map<std::string, Entry, std::less<>>;
 
-    OpenResult OpenOrReplace(const std::filesystem::path& dataDir,
-                             const std::filesystem::path& file);
-    OpenResult Open(const std::filesystem::path& file);
-    // Sets `openError`; a file that is not a database or is corrupt counts as unreadable.
-    OpenResult Classify(int code, std::string_view what);
-    OpenResult CheckIntegrity();
-    OpenResult Setup();
-    OpenResult CheckSchema();
-    OpenResult PrepareStatements();
-    OpenResult Load();
-    bool MoveAside(const std::filesystem::path& file);
-    // Reads the values of a store that cannot be opened for writing; false when none could be.
-    bool LoadReadOnly(const std::filesystem::path& file);
+    SqliteFile::Result CheckSchema();
+    SqliteFile::Result PrepareStatements();
+    SqliteFile::Result Load();
+    void FinalizeStatements();
     void Close();
     bool WriteDirty();
     // Ends a transaction a failed write left open; true.
     bool RollBack();
-    // After a failed commit: moves the journal into the store and truncates it.
-    bool MakeRoom();
 
+    SqliteFile file;
     Cache values;
     // Entries written since the last commit; map nodes never move, so the iterators stay valid.
     std::vector<Cache::iterator> dirty;
-    sqlite3* db = nullptr;
     sqlite3_stmt* beginStmt = nullptr;
     sqlite3_stmt* commitStmt = nullptr;
     sqlite3_stmt* rollbackStmt = nullptr;
     sqlite3_stmt* upsertStmt = nullptr;
-    std::string openError;
     bool commitFailing = false;
 };

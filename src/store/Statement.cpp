@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 Statement::Statement(sqlite3* db, const char* sql) {
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
 }
 
 Statement::~Statement() {
@@ -21,11 +21,18 @@ Statement& Statement::Bind(int index, int64_t value) {
 }
 
 bool Statement::Row() {
-    return stmt && sqlite3_step(stmt) == SQLITE_ROW;
+    return Step() == SQLITE_ROW;
 }
 
 bool Statement::Run() {
-    return stmt && sqlite3_step(stmt) == SQLITE_DONE;
+    return Step() == SQLITE_DONE;
+}
+
+int Statement::Step() {
+    if (stmt && (code == SQLITE_OK || code == SQLITE_ROW)) {
+        code = sqlite3_step(stmt);
+    }
+    return code;
 }
 
 std::string Statement::Text(int column) const {

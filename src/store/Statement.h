@@ -19,10 +19,16 @@ public:
     // Steps once: true while it yields a row / when it ran to its end.
     bool Row();
     bool Run();
+    // The result of the prepare or of the last step: SQLITE_DONE once every row was read.
+    int Code() const { return code; }
     std::string Text(int column) const;
     int64_t Int(int column) const;
     int Type(int column) const;
 
 private:
+    // Once a step fails or finishes, later steps give the same result.
+    int Step();
+
     sqlite3_stmt* stmt = nullptr;
+    int code = 0;
 };

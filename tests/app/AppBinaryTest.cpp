@@ -35,6 +35,16 @@ TEST_F(AppBinaryTest, ASecondInstanceOnTheSameDataFolderSaysSoAndDoesNotStart) {
     EXPECT_EQ(Dump(later.out)["played"], 1);
 }
 
+TEST_F(AppBinaryTest, ALockThatCannotBeOpenedRefusesAsAHeldOneDoes) {
+    fs::create_directories(dir / "lock");
+    EXPECT_EQ(DataDirLock(dir).GetStatus(), DataDirLock::Status::TakenByAnother);
+    const Outcome refused = RunGame("--headless --frames 10 " + DataDir());
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "hueroll: the data folder " + dir.string() +
+                               " is in use by another instance of the game\n");
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3"));
+}
+
 TEST_F(AppBinaryTest, DumpPrefsEscapesKeysThatAreNotPrintable) {
     {
         SqlitePrefs store(dir);

@@ -49,10 +49,10 @@ TEST(CommandLineTest, GoodCommandLinesSetExactlyTheirOptions) {
              o.windowWidth = 720;
              o.windowHeight = 1280;
          }},
-        {{"--size=1x16384"},
+        {{"--size=1x4096"},
          [](Options& o) {
              o.windowWidth = 1;
-             o.windowHeight = 16384;
+             o.windowHeight = 4096;
          }},
         {{"--fullscreen", "--data-dir", "/tmp/hue roll"},
          [](Options& o) {
@@ -147,14 +147,15 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineNamingTheArgument) {
         {{"--no-such-flag=3"}, "hueroll: unknown option '--no-such-flag' (see --help)"},
         {{"-h"}, "hueroll: unexpected argument '-h' (see --help)"},
         {{"--headless", "600"}, "hueroll: unexpected argument '600' (see --help)"},
-        {{"--size", "12"}, "hueroll: --size expects WxH (each side 1 to 16384), got '12'"},
-        {{"--size", "0x960"}, "hueroll: --size expects WxH (each side 1 to 16384), got '0x960'"},
-        {{"--size=540x16385"},
-         "hueroll: --size expects WxH (each side 1 to 16384), got '540x16385'"},
-        {{"--size", "540x"}, "hueroll: --size expects WxH (each side 1 to 16384), got '540x'"},
+        {{"--size", "12"}, "hueroll: --size expects WxH (each side 1 to 4096), got '12'"},
+        {{"--size", "0x960"}, "hueroll: --size expects WxH (each side 1 to 4096), got '0x960'"},
+        {{"--size=540x4097"}, "hueroll: --size expects WxH (each side 1 to 4096), got '540x4097'"},
+        {{"--size", "16384x16384"},
+         "hueroll: --size expects WxH (each side 1 to 4096), got '16384x16384'"},
+        {{"--size", "540x"}, "hueroll: --size expects WxH (each side 1 to 4096), got '540x'"},
         {{"--size", "540x960x2"},
-         "hueroll: --size expects WxH (each side 1 to 16384), got '540x960x2'"},
-        {{"--size"}, "hueroll: --size needs a value: WxH (each side 1 to 16384)"},
+         "hueroll: --size expects WxH (each side 1 to 4096), got '540x960x2'"},
+        {{"--size"}, "hueroll: --size needs a value: WxH (each side 1 to 4096)"},
         {{"--frames", "abc"}, "hueroll: --frames expects a positive integer, got 'abc'"},
         {{"--frames", "0"}, "hueroll: --frames expects a positive integer, got '0'"},
         {{"--frames", "12.5"}, "hueroll: --frames expects a positive integer, got '12.5'"},

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 class WindowModuleTest : public GameProcessTest {};
 
 // Libraries only a window needs; the loader's list of a binary names each by its file.
-constexpr const char* kWindowLibraries[] = {"libSDL2",   "libGLESv2", "libEGL",
-                                            "libnotify", "libpulse",  "libasound"};
+constexpr const char* kWindowLibraries[] = {"libSDL2", "libGLESv2", "libEGL",
+                                            "libgio",  "libpulse",  "libasound"};
 
 std::string Needed(const std::string& file) {
     const Outcome listed = RunProgram("ldd", file);

@@ -11,8 +11,8 @@
 
 namespace {
 bool InRange(const Options& o) {
-    return o.windowWidth >= 1 && o.windowWidth <= 16384 && o.windowHeight >= 1 &&
-           o.windowHeight <= 16384 && o.dt >= 0.001 && o.dt <= 1.0 / 3.0 &&
+    return o.windowWidth >= 1 && o.windowWidth <= Options::kMaxWindowSide && o.windowHeight >= 1 &&
+           o.windowHeight <= Options::kMaxWindowSide && o.dt >= 0.001 && o.dt <= 1.0 / 3.0 &&
            (!o.frames || *o.frames > 0) && (!o.dieAt || *o.dieAt >= 0) && o.autoplayFrom >= 1 &&
            o.runs >= 1 && (!o.headless || o.screenshotPath.empty()) &&
            (o.headless || o.dt == 1.0 / 60.0);

@@ -1,6 +1,8 @@
 #include "ServicesFixture.h"
 
+#include "local_services/LocalNotifications.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "store/ServiceStore.h"
 
 #include <algorithm>
@@ -83,4 +85,39 @@ TEST_F(NotificationTest, ADueReminderShowsOnceWhetherItCameDueBeforeTheStartOrWh
     now += 100h;
     game->StepSeconds(2.0f);
     EXPECT_EQ(shownNotifications.size(), 1u);
+}
+
+TEST_F(NotificationTest, AKillBeforeTheFirstStartSavedItsFlagLeavesOneReminder) {
+    Start();
+    ASSERT_EQ(services->NotificationsScheduled(), 1);
+    // Killed before "sent1" reached the disk: the next start finds it unset and schedules again.
+    now += 1min;
+    Start();
+    EXPECT_EQ(Logged("Notification"), 1);
+    EXPECT_EQ(services->NotificationsScheduled(), 1);
+}
+
+TEST_F(NotificationTest, StoredRemindersReachTheLogEscapedAndAFewAtEachCheck) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+    // Due before the start, as a hand-edited store would hold them.
+    ServiceStore store("");
+    store.AddNotification({0, "c", "\x1b]0;owned\x07", "a\nb", Seconds(now)});
+    for (int i = 0; i < 20; ++i) {
+        store.AddNotification({0, "c", "spam", std::to_string(i), Seconds(now)});
+    }
+    LocalNotifications notifications(store, nullptr);
+    notifications.Advance(0.0f);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "notification due: \\x1b]0;owned\\x07: a\\x0ab");
+    EXPECT_LE(lines.size(), 4u);
+    // Not in the next frame: at the next checks, a second apart.
+    notifications.Advance(1.0f / 60.0f);
+    EXPECT_LE(lines.size(), 4u);
+    for (int check = 0; check < 5; ++check) {
+        notifications.Advance(LocalNotifications::kCheckSeconds);
+    }
+    EXPECT_EQ(lines.size(), 21u);
+    EXPECT_EQ(store.PendingNotifications(), 0);
+    Log::SetSink(nullptr);
 }

@@ -9,7 +9,7 @@
 namespace {
 bool failWrites = false;
 bool openReadOnly = false;
-long long journalLimit = 0;
+long long diskLimit = 0;
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs fault{};
 sqlite3_io_methods methods{};
@@ -22,6 +22,29 @@ struct Durability {
 };
 // By the database's path; map nodes never move.
 std::map<std::string, Durability> durability;
+// The bytes each file takes on the disk, by path (an index under its database's path + "-shm").
+std::map<std::string, long long> used;
+
+long long UsedBytes() {
+    long long total = 0;
+    for (const auto& [path, bytes] : used) {
+        total += bytes;
+    }
+    return total;
+}
+
+// False when the disk has no room for `path` to take `bytes` in all.
+bool Grow(const std::string& path, long long bytes) {
+    long long& size = used[path];
+    if (bytes <= size) {
+        return true;
+    }
+    if (diskLimit > 0 && UsedBytes() + bytes - size > diskLimit) {
+        return false;
+    }
+    size = bytes;
+    return true;
+}
 
 // Our file: the real one follows it in the same allocation.
 struct File {
@@ -30,6 +53,8 @@ struct File {
     bool journal;
     // Null for files other than a database and its write-ahead journal.
     Durability* state;
+    // Empty for temporary files.
+    std::string* path;
 };
 
 void NoteWrite(File* file) {
@@ -50,6 +75,7 @@ sqlite3_file* Inner(sqlite3_file* file) {
 }
 
 int Close(sqlite3_file* f) {
+    delete reinterpret_cast<File*>(f)->path;
     return Inner(f)->pMethods->xClose(Inner(f));
 }
 int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 at) {
@@ -57,15 +83,21 @@ int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 at) {
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 at) {
     auto* file = reinterpret_cast<File*>(f);
-    const bool overLimit = journalLimit > 0 && file->journal && at + amount > journalLimit;
-    if (failWrites || overLimit) {
+    if (failWrites || !Grow(*file->path, at + amount)) {
         return SQLITE_FULL;
     }
     NoteWrite(file);
     return Inner(f)->pMethods->xWrite(Inner(f), data, amount, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-    return failWrites ? SQLITE_FULL : Inner(f)->pMethods->xTruncate(Inner(f), size);
+    if (failWrites) {
+        return SQLITE_FULL;
+    }
+    const int code = Inner(f)->pMethods->xTruncate(Inner(f), size);
+    if (code == SQLITE_OK) {
+        used[*reinterpret_cast<File*>(f)->path] = size;
+    }
+    return code;
 }
 int Sync(sqlite3_file* f, int flags) {
     const int code = Inner(f)->pMethods->xSync(Inner(f), flags);
@@ -97,6 +129,9 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    if (extend && !Grow(*reinterpret_cast<File*>(f)->path + "-shm", (region + 1LL) * size)) {
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return Inner(f)->pMethods->xShmMap(Inner(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -106,7 +141,15 @@ void ShmBarrier(sqlite3_file* f) {
     Inner(f)->pMethods->xShmBarrier(Inner(f));
 }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+    if (deleteFlag) {
+        used.erase(*reinterpret_cast<File*>(f)->path + "-shm");
+    }
     return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag);
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    used.erase(name);
+    return real->xDelete(real, name, syncDir);
 }
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -127,6 +170,11 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     const int code = real->xOpen(real, name, ours->inner, flags, outFlags);
     // SQLite calls xClose only on a file whose methods are set.
     ours->base.pMethods = ours->inner->pMethods ? &methods : nullptr;
+    ours->path = ours->inner->pMethods ? new std::string(name ? name : "") : nullptr;
+    sqlite3_int64 size = 0;
+    if (code == SQLITE_OK && name && ours->inner->pMethods->xFileSize(ours->inner, &size) == 0) {
+        used[name] = size;
+    }
     return code;
 }
 } // namespace
@@ -137,6 +185,7 @@ FaultVfs::FaultVfs() {
     fault.zName = "fault";
     fault.szOsFile = int(sizeof(File)) + real->szOsFile;
     fault.xOpen = Open;
+    fault.xDelete = Delete;
     methods = sqlite3_io_methods{2,
                                  Close,
                                  Read,
@@ -163,16 +212,21 @@ FaultVfs::~FaultVfs() {
     sqlite3_vfs_unregister(&fault);
     failWrites = false;
     openReadOnly = false;
-    journalLimit = 0;
+    diskLimit = 0;
     durability.clear();
+    used.clear();
 }
 
 void FaultVfs::FailWrites(bool fail) {
     failWrites = fail;
 }
 
-void FaultVfs::LimitJournal(long long bytes) {
-    journalLimit = bytes;
+void FaultVfs::LimitDisk(long long bytes) {
+    diskLimit = bytes;
+}
+
+long long FaultVfs::Used() {
+    return UsedBytes();
 }
 
 void FaultVfs::OpenReadOnly(bool readOnly) {

@@ -10,9 +10,12 @@ public:
 
     // Every write and truncate fails with "database or disk is full".
     static void FailWrites(bool fail);
-    // Writes that would grow a write-ahead journal past `bytes` fail, as on a disk with only
-    // that much room for it; 0 lifts the limit.
-    static void LimitJournal(long long bytes);
+    // A disk of `bytes` for every file opened through the layer (databases, journals, their
+    // indexes): a write or an index that would take the files past it fails, as on a full
+    // disk; 0 lifts the limit.
+    static void LimitDisk(long long bytes);
+    // The bytes the files take now.
+    static long long Used();
     // Database files opened from now on are opened read-only, as a read-only file would be.
     static void OpenReadOnly(bool readOnly);
     // True when some database was opened, each one's writes have all been synced, and none
