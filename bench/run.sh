@@ -48,12 +48,10 @@ fi
 window() {
     local name=$1 size=$2 frames=$3 b
     for b in "${builds[@]}"; do
-        xvfb-run -a -s "-screen 0 1200x2000x24" /usr/bin/time -f "%U %S" -o "$work/time" \
+        xvfb-run -a -s "-screen 0 1200x2000x24" \
             env HUEROLL_PROBE_OUT="$work/$name.$b" LD_PRELOAD="$probe" "${bin[$b]}" \
             --autoplay --seed 1 --frames "$frames" --size "$size" \
             --data-dir "$(mktemp -d -p "$work")" >/dev/null 2>&1
-        awk -v f="$frames" '{ printf "cpu_ms_per_frame: %.2f\n", ($1 + $2) * 1000 / f }' \
-            "$work/time" >>"$work/$name.$b"
     done
 }
 
@@ -152,10 +150,10 @@ out=bench/results.txt
     echo
     echo "# window 1080x1920 under Xvfb, autoplay, 1800 frames (whole frame, swap included)"
     side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 draw_calls_max
-        cpu_ms_per_frame" w1080
+        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w1080
     echo "# window 540x960 under Xvfb, autoplay, 1800 frames"
     side "frame_us_p50 frame_us_p99 swap_us_p50 swap_us_p99 frames_over_16.7ms_pct draw_calls_p50
-        cpu_ms_per_frame" w540
+        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w540
     echo "# window 1080x1920, a minute of autoplay (3600 frames)"
     side "peak_rss_mb" m1080
     echo "# start-up: process start to the first frame shown (window 540x960), median of 9"

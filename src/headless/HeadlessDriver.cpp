@@ -2,11 +2,13 @@
 
 #include "engine/RecordingAudio.h"
 #include "platform/App.h"
+#include "platform/Time.h"
 
 #include <chrono>
 
 void HeadlessDriver::Step(FrameSession& session) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = Time::ThreadCpuSeconds();
     FrameHooks hooks;
     hooks.pollEvents = [&session] {
         InputState& input = EngineCore::Get().Input();
@@ -19,11 +21,10 @@ void HeadlessDriver::Step(FrameSession& session) {
     if (audio) {
         audio->Advance(step);
     }
-    const auto end = std::chrono::steady_clock::now();
-    const double micros = std::chrono::duration<double, std::micro>(end - start).count();
-    session.AfterFrame(micros);
+    session.AfterFrame((Time::ThreadCpuSeconds() - cpuStart) * 1e6);
     // Nothing to show: the whole frame is our work.
-    session.FrameShown(micros);
+    const auto end = std::chrono::steady_clock::now();
+    session.FrameShown(std::chrono::duration<double, std::micro>(end - start).count());
 }
 
 void HeadlessDriver::Run(FrameSession& session) {
