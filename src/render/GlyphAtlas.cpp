@@ -32,6 +32,7 @@ uint64_t KeyOf(uint32_t codePoint, int pixelSize, bool bold) {
 } // namespace
 
 GlyphAtlas::GlyphAtlas() : ttfReady(TTF_Init() == 0) {
+    glyphs.reserve(keptGlyphs);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, size, size);
@@ -106,11 +107,18 @@ int GlyphAtlas::Kerning(uint32_t previous, uint32_t codePoint) const {
 
 const GlyphAtlas::Glyph& GlyphAtlas::Find(uint32_t codePoint) {
     const uint64_t key = KeyOf(codePoint, currentSize, currentBold);
-    const auto found = glyphs.find(key);
-    if (found != glyphs.end()) {
-        return found->second;
+    auto at = std::lower_bound(glyphs.begin(), glyphs.end(), key,
+                               [](const auto& entry, uint64_t k) { return entry.first < k; });
+    if (at != glyphs.end() && at->first == key) {
+        return at->second;
     }
-    return glyphs.emplace(key, Render(codePoint)).first->second;
+    const uint64_t before = generation;
+    const Glyph glyph = Render(codePoint);
+    if (generation != before) {
+        // The atlas started over while placing it: the table is empty now.
+        at = glyphs.begin();
+    }
+    return glyphs.insert(at, {key, glyph})->second;
 }
 
 GlyphAtlas::Glyph GlyphAtlas::Render(uint32_t codePoint) {
