@@ -26,6 +26,9 @@ TTF_Font* OpenFirst(std::initializer_list<const char*> paths) {
     return nullptr;
 }
 
+// Rows cleared by one upload.
+constexpr int clearRows = 64;
+
 uint64_t KeyOf(uint32_t codePoint, int pixelSize, bool bold) {
     return (uint64_t(codePoint) << 32) | (uint64_t(pixelSize) << 1) | (bold ? 1u : 0u);
 }
@@ -59,11 +62,15 @@ GlyphAtlas::~GlyphAtlas() {
 void GlyphAtlas::Clear() {
     glyphs.clear();
     packer = ShelfPacker(size);
-    // Zero coverage in the gaps, which filtering at a cell's edge reads.
-    const std::vector<uint8_t> empty(size_t(size) * size_t(size), 0);
+    // Zero coverage in the gaps, which filtering at a cell's edge reads; a few rows an upload,
+    // from a small buffer rather than one the texture's size.
+    staging.assign(size_t(size) * size_t(clearRows), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+    for (int y = 0; y < size; y += clearRows) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RED,
+                        GL_UNSIGNED_BYTE, staging.data());
+    }
     ++generation;
 }
 
