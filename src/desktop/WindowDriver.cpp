@@ -186,11 +186,11 @@ void WindowDriver::Frame(FrameSession& frameSession) {
     }
     frameStart = start;
     heldCounts = 0;
-    const double cpuStart = Time::ThreadCpuSeconds();
     EngineCore::Get().RunFrame(step, hooks);
+    const uint64_t end = SDL_GetPerformanceCounter();
     // Time held in the background belongs to no frame: the next step starts after it.
     frameStart += heldCounts;
-    frameSession.AfterFrame((Time::ThreadCpuSeconds() - cpuStart) * 1e6);
+    frameSession.AfterFrame(Seconds(end - start - heldCounts) * 1e6);
 }
 
 void WindowDriver::PollEvents(FrameSession& frameSession) {

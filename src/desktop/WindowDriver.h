@@ -76,7 +76,7 @@ private:
     uint64_t frequency = 1;
     // Performance counter at the start of the previous frame; 0 before the first.
     uint64_t frameStart = 0;
-    // Time spent held in the background during this frame, left out of steps.
+    // Time spent held in the background during this frame, left out of steps and work time.
     uint64_t heldCounts = 0;
     float fixedStep = 0.0f;
     // When the next frame is due under a frame-rate target; none before the first.

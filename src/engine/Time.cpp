@@ -2,8 +2,6 @@
 
 #include "engine/EngineImpl.h"
 
-#include <ctime>
-
 namespace Time {
 float Step() {
     return Core().step;
@@ -23,16 +21,6 @@ double GameTime() {
 double RealTimeSinceStartup() {
     const auto elapsed = std::chrono::steady_clock::now() - Core().startTime;
     return std::chrono::duration<double>(elapsed).count();
-}
-double ThreadCpuSeconds() {
-#ifdef __EMSCRIPTEN__
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-#else
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-#endif
 }
 void SetTargetFrameRate(int fps) {
     Core().targetFrameRate = fps;

@@ -2,13 +2,11 @@
 
 #include "engine/RecordingAudio.h"
 #include "platform/App.h"
-#include "platform/Time.h"
 
 #include <chrono>
 
 void HeadlessDriver::Step(FrameSession& session) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = Time::ThreadCpuSeconds();
     FrameHooks hooks;
     hooks.pollEvents = [&session] {
         InputState& input = EngineCore::Get().Input();
@@ -21,10 +19,11 @@ void HeadlessDriver::Step(FrameSession& session) {
     if (audio) {
         audio->Advance(step);
     }
-    session.AfterFrame((Time::ThreadCpuSeconds() - cpuStart) * 1e6);
-    // Nothing to show: the whole frame is our work.
     const auto end = std::chrono::steady_clock::now();
-    session.FrameShown(std::chrono::duration<double, std::micro>(end - start).count());
+    const double micros = std::chrono::duration<double, std::micro>(end - start).count();
+    session.AfterFrame(micros);
+    // Nothing to show: the whole frame is our work.
+    session.FrameShown(micros);
 }
 
 void HeadlessDriver::Run(FrameSession& session) {

@@ -13,9 +13,6 @@ void SetScale(float scale);
 double GameTime();
 // Wall clock since start-up, seconds.
 double RealTimeSinceStartup();
-// CPU time the calling thread has used, seconds (the browser has no such clock: its main
-// thread's wall clock).
-double ThreadCpuSeconds();
 void SetTargetFrameRate(int fps);
 int TargetFrameRate();
 int64_t FrameCount();
