@@ -1,6 +1,7 @@
 // Preloaded into the game (LD_PRELOAD) to measure any build of it the same way, from outside:
 // each frame from its first event poll to the end of its swap, the draw calls between swaps,
-// the time from process start to the end of the first swap, and the peak resident memory.
+// the time from process start to the end of the first swap, the process's and the main thread's
+// CPU time a rolling frame, and the peak resident memory.
 // Writes "key: value" lines at exit to the file HUEROLL_PROBE_OUT names (standard error if unset),
 // and every frame's microseconds to the file HUEROLL_PROBE_FRAMES names, if set.
 #include <GLES3/gl3.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fstream>
 #include <string>
@@ -19,6 +21,25 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// Rolling frames: past the first second (start-up, first uploads).
+constexpr size_t kSkippedFrames = 60;
+
+double CpuMicros(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) * 1e-3;
+}
+
+// CPU time at the end of a swap: the process's (the GL rasteriser's threads included) and the
+// calling thread's, which is the game's main thread.
+struct CpuTimes {
+    double process = 0.0;
+    double thread = 0.0;
+    static CpuTimes Now() {
+        return {CpuMicros(CLOCK_PROCESS_CPUTIME_ID), CpuMicros(CLOCK_THREAD_CPUTIME_ID)};
+    }
+};
 
 struct Probe {
     Clock::time_point start = Clock::now();
@@ -30,6 +51,9 @@ struct Probe {
     std::vector<int> frameDraws;
     // Time inside the swap alone, a part of each frame's.
     std::vector<double> swapMicros;
+    // At the end of the last skipped frame's swap, and of the latest swap.
+    CpuTimes rollingStart;
+    CpuTimes latest;
 
     Probe() {
         frameMicros.reserve(1 << 20);
@@ -72,8 +96,7 @@ Probe::~Probe() {
     if (out == nullptr) {
         return;
     }
-    // Rolling frames: past the first second (start-up, first uploads).
-    const size_t skip = std::min<size_t>(60, frameMicros.size());
+    const size_t skip = std::min(kSkippedFrames, frameMicros.size());
     std::vector<double> rolling(frameMicros.begin() + long(skip), frameMicros.end());
     std::vector<double> draws(frameDraws.begin() + long(skip), frameDraws.end());
     const auto over = std::count_if(frameMicros.begin(), frameMicros.end(),
@@ -88,6 +111,11 @@ Probe::~Probe() {
                  frameMicros.empty() ? 0.0 : 100.0 * double(over) / double(frameMicros.size()));
     std::fprintf(out, "draw_calls_p50: %.0f\n", Percentile(draws, 0.50));
     std::fprintf(out, "draw_calls_max: %.0f\n", Percentile(draws, 1.0));
+    const double rollingFrames = double(std::max<size_t>(1, frameMicros.size() - skip));
+    std::fprintf(out, "process_cpu_us_per_frame: %.0f\n",
+                 (latest.process - rollingStart.process) / rollingFrames);
+    std::fprintf(out, "main_thread_cpu_us_per_frame: %.0f\n",
+                 (latest.thread - rollingStart.thread) / rollingFrames);
     std::fprintf(out, "peak_rss_mb: %.1f\n", double(PeakKilobytes()) / 1024.0);
     if (out != stderr) {
         std::fclose(out);
@@ -127,6 +155,10 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         probe.frameMicros.push_back(
             std::chrono::duration<double, std::micro>(now - probe.frameStart).count());
         probe.frameDraws.push_back(probe.draws);
+        probe.latest = CpuTimes::Now();
+        if (probe.frameMicros.size() == kSkippedFrames) {
+            probe.rollingStart = probe.latest;
+        }
     }
     probe.inFrame = false;
     probe.draws = 0;

@@ -23,7 +23,8 @@ headless_only=false
 [[ ${1:-} == --headless ]] && headless_only=true
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target hueroll hueroll_bench hueroll_frame_probe >/dev/null
+cmake --build --preset release -j 6 --target hueroll hueroll_bench hueroll_frame_probe \
+    hueroll_empty_window >/dev/null
 probe=$root/build/release/bench/libhueroll_frame_probe.so
 work=$(mktemp -d)
 cleanup() {
@@ -48,13 +49,20 @@ fi
 window() {
     local name=$1 size=$2 frames=$3 b
     for b in "${builds[@]}"; do
-        xvfb-run -a -s "-screen 0 1200x2000x24" /usr/bin/time -f "%U %S" -o "$work/time" \
+        xvfb-run -a -s "-screen 0 1200x2000x24" \
             env HUEROLL_PROBE_OUT="$work/$name.$b" LD_PRELOAD="$probe" "${bin[$b]}" \
             --autoplay --seed 1 --frames "$frames" --size "$size" \
             --data-dir "$(mktemp -d -p "$work")" >/dev/null 2>&1
-        awk -v f="$frames" '{ printf "cpu_ms_per_frame: %.2f\n", ($1 + $2) * 1000 / f }' \
-            "$work/time" >>"$work/$name.$b"
     done
+}
+
+# floor NAME SIZE FRAMES: the empty window (clears and swaps only) under the same probe, the
+# floor of the windowed frame figures; one column, as it is no build's.
+floor() {
+    local name=$1 size=$2 frames=$3
+    xvfb-run -a -s "-screen 0 1200x2000x24" env HUEROLL_PROBE_OUT="$work/$name" \
+        LD_PRELOAD="$probe" "$root/build/release/bench/hueroll_empty_window" "$size" "$frames" \
+        >/dev/null 2>&1
 }
 
 # first_frame: the median of nine starts to the first frame shown.
@@ -138,6 +146,8 @@ fi
 window w1080 1080x1920 1800
 window w540 540x960 1800
 window m1080 1080x1920 3600
+floor f1080 1080x1920 1800
+floor f540 540x960 1800
 first_frame
 headless_runs
 
@@ -152,10 +162,15 @@ out=bench/results.txt
     echo
     echo "# window 1080x1920 under Xvfb, autoplay, 1800 frames (whole frame, swap included)"
     side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 draw_calls_max
-        cpu_ms_per_frame" w1080
+        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w1080
     echo "# window 540x960 under Xvfb, autoplay, 1800 frames"
     side "frame_us_p50 frame_us_p99 swap_us_p50 swap_us_p99 frames_over_16.7ms_pct draw_calls_p50
-        cpu_ms_per_frame" w540
+        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w540
+    echo "# the floor: an empty window that only clears and swaps, 1800 frames (1080x1920 / 540x960)"
+    for key in frame_us_p50 frame_us_p99 process_cpu_us_per_frame peak_rss_mb; do
+        printf '%-32s%12s%12s\n' "floor_$key" "$(sed -n "s/^$key: //p" "$work/f1080")" \
+            "$(sed -n "s/^$key: //p" "$work/f540")"
+    done
     echo "# window 1080x1920, a minute of autoplay (3600 frames)"
     side "peak_rss_mb" m1080
     echo "# start-up: process start to the first frame shown (window 540x960), median of 9"

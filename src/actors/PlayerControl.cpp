@@ -187,10 +187,11 @@ Routine PlayerControl::GoDie() {
 }
 
 void PlayerControl::CheckMesh() {
-    // The store is the only truth: one read per row each frame, no caching. Other values keep
-    // the mesh the ball has.
+    // The store is the only truth: read each frame, no caching; nothing can write it while the
+    // rows are compared, so one read serves them all. Other values keep the mesh the ball has.
+    const int32_t selected = SkinTable::Selected();
     for (const SkinTable::Row& row : SkinTable::Rows()) {
-        if (SkinTable::Selected() == row.index) {
+        if (selected == row.index) {
             Owner().Get<MeshFilter>()->mesh = this->*row.mesh;
         }
     }

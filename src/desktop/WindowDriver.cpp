@@ -9,9 +9,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 // SDL falls back to windowless drivers when there is no display; unless asked for by name,
@@ -243,15 +245,13 @@ void WindowDriver::Present() {
         session->FrameShown(frameMicros);
     }
     if (fps <= 0) {
+        nextFrameAt = {};
         return;
     }
-    // Sleep most of the wait; the last millisecond is spun, as SDL_Delay may overshoot.
-    const uint64_t deadline = frameStart + frequency / uint64_t(fps);
-    for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline;
-         now = SDL_GetPerformanceCounter()) {
-        const double remainingMs = Seconds(deadline - now) * 1000.0;
-        if (remainingMs > 1.5) {
-            SDL_Delay(Uint32(remainingMs - 1.0));
-        }
-    }
+    // One sleep to an absolute deadline a frame: a late frame moves the deadline on rather than
+    // hurrying the next ones, and a short oversleep is made up by the next frame's sleep.
+    const auto now = std::chrono::steady_clock::now();
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / fps);
+    nextFrameAt = nextFrameAt + period < now ? now : nextFrameAt + period;
+    std::this_thread::sleep_until(nextFrameAt);
 }

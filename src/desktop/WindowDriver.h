@@ -5,6 +5,7 @@
 #include "input/EventPump.h"
 #include "session/FrameSession.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,7 +76,9 @@ private:
     uint64_t frequency = 1;
     // Performance counter at the start of the previous frame; 0 before the first.
     uint64_t frameStart = 0;
-    // Time spent held in the background during this frame, left out of steps and CPU time.
+    // Time spent held in the background during this frame, left out of steps and work time.
     uint64_t heldCounts = 0;
     float fixedStep = 0.0f;
+    // When the next frame is due under a frame-rate target; none before the first.
+    std::chrono::steady_clock::time_point nextFrameAt{};
 };

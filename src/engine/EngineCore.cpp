@@ -27,9 +27,10 @@ int64_t coresMade = 0;
 
 EngineCore::Impl::Impl(EngineCore& core) : core(core), generation(++coresMade) {
     random.Seed(std::random_device{}());
-    // Room for the routines a run keeps going at once, so that a new peak late in a run does
-    // not grow the list mid-frame.
+    // Room for the routines and UI animations a run keeps going at once, so that a new peak
+    // late in a run does not grow the lists mid-frame.
     routines.reserve(256);
+    playingAnimations.reserve(64);
 }
 
 EngineCore::EngineCore() : impl(std::make_unique<Impl>(*this)) {}

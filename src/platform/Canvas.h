@@ -2,7 +2,7 @@
 #include "platform/Engine.h"
 
 // Root of a screen-space UI tree: a 1080 x 1920 reference resolution scaled to the window.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Canvas() : Component(kCanvas) {}
     Vec2 referenceResolution{1080.0f, 1920.0f};

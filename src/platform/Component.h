@@ -17,13 +17,14 @@ public:
     std::weak_ptr<void> LifeToken() const { return life; }
 
     // The kinds the engine keeps in lists, so that its per-frame passes need not ask every
-    // component for its type.
+    // component for its type, and the UI's drawn kind, which look-ups find without a cast.
     enum Kind : uint8_t {
         kBehaviour = 1,
         kBoxCollider = 2,
         kMeshRenderer = 4,
         kCanvas = 8,
-        kInputField = 16
+        kInputField = 16,
+        kGraphic = 32
     };
 
 protected:

@@ -4,7 +4,7 @@
 #include <string>
 
 // A plain or rounded rectangle, or a sprite, filled from the left; or a sprite sliced in nine.
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     // Sprite name, drawn by the backend; empty draws a plain rectangle.
     std::string sprite;

@@ -6,7 +6,7 @@
 #include <string>
 
 // A text box; the end of an edit hands its text to the bound operations.
-class InputField : public Component {
+class InputField final : public Component {
 public:
     InputField() : Component(kInputField) {}
     std::string text;

@@ -6,7 +6,7 @@
 struct Mesh;
 // A lit mesh drawn into its object's rectangle, fitted to the smaller side: a preview of a 3D
 // shape inside a button. Never catches the pointer.
-class MeshImage : public Component {
+class MeshImage final : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
     Color color{1.0f};

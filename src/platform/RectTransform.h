@@ -2,7 +2,7 @@
 #include "platform/Engine.h"
 
 // Rectangle of a UI element, relative to its parent's rectangle (the canvas at the root).
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};

@@ -2,8 +2,12 @@
 #include "platform/Component.h"
 #include "platform/Transform.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,12 +48,12 @@ public:
         }
         T* match = nullptr;
         for (const auto& c : components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (T* t = Match<T>(*c)) {
                 match = t;
                 break;
             }
         }
-        lookups.push_back({key, match});
+        lookups.Keep({key, match});
         return match;
     }
     template <class T> T* GetInChildren() const;
@@ -62,16 +66,45 @@ private:
     // Brings the hierarchy flag of this object and its tree in line after a switch or a move.
     void RefreshActivity();
 
+    // Final types and the kinds components carry are told without a cast: a UI object shown
+    // for the first time mid-run is looked up in the frame that shows it.
+    template <class T> static T* Match(Component& c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+        } else if constexpr (requires { T::kKind; }) {
+            return (c.kinds & T::kKind) != 0 ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
     // One address per component type: the key of the look-up memory.
     template <class T> static constexpr char kTypeKey = 0;
     struct Found {
         const void* key;
         void* component;
     };
+    // Kept in place, so that remembering allocates nothing; an object is asked for a handful of
+    // types, and when all places are taken the oldest answer makes room.
+    struct Lookups {
+        std::array<Found, 8> found{};
+        uint8_t count = 0;
+        uint8_t next = 0;
+        void clear() { count = next = 0; }
+        void Keep(Found f) {
+            if (count < found.size()) {
+                found[count++] = f;
+                return;
+            }
+            found[next] = f;
+            next = uint8_t((next + 1) % found.size());
+        }
+        const Found* begin() const { return found.data(); }
+        const Found* end() const { return found.data() + count; }
+    };
 
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
-    mutable std::vector<Found> lookups;
+    mutable Lookups lookups;
     std::shared_ptr<char> life = std::make_shared<char>(0);
     bool activeSelf = true;
     // Kept as switches and parents change: the engine asks it for every behaviour every frame.

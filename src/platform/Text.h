@@ -6,7 +6,7 @@
 enum class TextAlign { Left, Center, Right };
 
 // A line of text in the UI font.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     Text() { raycastTarget = false; }
     std::string text;

@@ -9,7 +9,7 @@ struct AnimationKey {
     Vec3 scale{1.0f};
     float alpha = 1.0f;
 };
-class UiAnimation : public Component {
+class UiAnimation final : public Component {
 public:
     std::vector<AnimationKey> keys;
     bool unscaledTime = false;

@@ -26,12 +26,16 @@ TTF_Font* OpenFirst(std::initializer_list<const char*> paths) {
     return nullptr;
 }
 
+// Rows cleared by one upload.
+constexpr int clearRows = 64;
+
 uint64_t KeyOf(uint32_t codePoint, int pixelSize, bool bold) {
     return (uint64_t(codePoint) << 32) | (uint64_t(pixelSize) << 1) | (bold ? 1u : 0u);
 }
 } // namespace
 
 GlyphAtlas::GlyphAtlas() : ttfReady(TTF_Init() == 0) {
+    glyphs.reserve(keptGlyphs);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, size, size);
@@ -58,11 +62,15 @@ GlyphAtlas::~GlyphAtlas() {
 void GlyphAtlas::Clear() {
     glyphs.clear();
     packer = ShelfPacker(size);
-    // Zero coverage in the gaps, which filtering at a cell's edge reads.
-    const std::vector<uint8_t> empty(size_t(size) * size_t(size), 0);
+    // Zero coverage in the gaps, which filtering at a cell's edge reads; a few rows an upload,
+    // from a small buffer rather than one the texture's size.
+    staging.assign(size_t(size) * size_t(clearRows), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+    for (int y = 0; y < size; y += clearRows) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RED,
+                        GL_UNSIGNED_BYTE, staging.data());
+    }
     ++generation;
 }
 
@@ -106,11 +114,18 @@ int GlyphAtlas::Kerning(uint32_t previous, uint32_t codePoint) const {
 
 const GlyphAtlas::Glyph& GlyphAtlas::Find(uint32_t codePoint) {
     const uint64_t key = KeyOf(codePoint, currentSize, currentBold);
-    const auto found = glyphs.find(key);
-    if (found != glyphs.end()) {
-        return found->second;
+    auto at = std::lower_bound(glyphs.begin(), glyphs.end(), key,
+                               [](const auto& entry, uint64_t k) { return entry.first < k; });
+    if (at != glyphs.end() && at->first == key) {
+        return at->second;
     }
-    return glyphs.emplace(key, Render(codePoint)).first->second;
+    const uint64_t before = generation;
+    const Glyph glyph = Render(codePoint);
+    if (generation != before) {
+        // The atlas started over while placing it: the table is empty now.
+        at = glyphs.begin();
+    }
+    return glyphs.insert(at, {key, glyph})->second;
 }
 
 GlyphAtlas::Glyph GlyphAtlas::Render(uint32_t codePoint) {

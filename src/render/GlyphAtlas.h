@@ -7,7 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // SDL_ttf's own tag name.
@@ -47,13 +47,16 @@ public:
     uint64_t Generation() const { return generation; }
 
     static constexpr int size = 2048;
+    static constexpr size_t keptGlyphs = 1024;
 
 private:
     TTF_Font* Font(bool bold);
     Glyph Render(uint32_t codePoint);
     void Clear();
 
-    std::unordered_map<uint64_t, Glyph> glyphs;
+    // By key, sorted; its room is made once, so that a glyph first needed mid-run (a new digit
+    // of the score) allocates nothing.
+    std::vector<std::pair<uint64_t, Glyph>> glyphs;
     std::vector<uint8_t> staging;
     ShelfPacker packer{size};
     GLuint texture = 0;

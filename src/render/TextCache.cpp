@@ -129,14 +129,13 @@ const TextCache::Layout* TextCache::Get(const Key& key) {
                e.align == key.align && e.text == key.text;
     });
     if (found == entries.end()) {
-        found = entries.insert(entries.end(), {std::string(key.text),
-                                               key.pixelSize,
-                                               key.bold,
-                                               key.wrapWidth,
-                                               key.align,
-                                               {},
-                                               frame,
-                                               0});
+        found = Recycled();
+        found->text.assign(key.text);
+        found->pixelSize = key.pixelSize;
+        found->bold = key.bold;
+        found->wrapWidth = key.wrapWidth;
+        found->align = key.align;
+        found->generation = 0;
     }
     Entry& e = *found;
     e.lastUsed = frame;
@@ -157,5 +156,22 @@ void TextCache::EndFrame() {
         return;
     }
     const int64_t oldest = frame - unusedFrames;
-    std::erase_if(entries, [oldest](const Entry& e) { return e.lastUsed < oldest; });
+    for (Entry& e : entries) {
+        if (e.lastUsed < oldest) {
+            e.text.clear();
+            e.layout.glyphs.clear();
+        }
+    }
+}
+
+// A freed entry keeps its room: the next new string takes it over, so that the score's next
+// value allocates nothing.
+std::vector<TextCache::Entry>::iterator TextCache::Recycled() {
+    const auto free =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.text.empty(); });
+    if (free != entries.end()) {
+        return free;
+    }
+    entries.emplace_back().layout.glyphs.reserve(glyphRoom);
+    return entries.end() - 1;
 }

@@ -2,7 +2,7 @@
 // Laid-out strings: for each distinct (text, pixel size, weight, wrap width, alignment), where
 // its glyphs go and where they are in the glyph atlas. A changed string is a new layout of
 // glyphs the atlas mostly has already; nothing is uploaded for it. Layouts unused for a while
-// are dropped.
+// are dropped, and their room serves the next new string.
 #include "platform/Ui.h"
 #include "render/GlyphAtlas.h"
 
@@ -46,6 +46,7 @@ public:
     static constexpr int64_t unusedFrames = 120;
 
 private:
+    // An empty text: a freed entry.
     struct Entry {
         std::string text;
         int pixelSize = 0;
@@ -56,6 +57,10 @@ private:
         int64_t lastUsed = 0;
         uint64_t generation = 0;
     };
+    // Glyphs a new entry has room for from the start (a score, a label).
+    static constexpr size_t glyphRoom = 32;
+
+    std::vector<Entry>::iterator Recycled();
     bool Lay(const Key& key, Layout& out);
     int Width(std::string_view text);
     void Lines(const Key& key);

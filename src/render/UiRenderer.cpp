@@ -42,6 +42,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     attribute(5, 1, offsetof(Vertex, kind));
     glBindVertexArray(0);
     ui->meshPainter = std::make_unique<UiMeshPainter>();
+    // Room for the most layers a screen has, so that one shown late in a run grows nothing.
+    ui->spriteLayers.reserve(16);
     return ui;
 }
 

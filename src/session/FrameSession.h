@@ -10,8 +10,9 @@ public:
     // Phase 2 of a frame, after the driver has written the platform's own input: scripted and
     // bot input for this frame goes on top.
     virtual void ApplyInput(InputState& input) = 0;
-    // After the frame; `cpuMicros` is the CPU time the frame took (update and render).
-    virtual void AfterFrame(double cpuMicros) = 0;
+    // After the frame; `workMicros` is the wall time of its own work (update and drawing, not
+    // the swap or the wait for the next frame).
+    virtual void AfterFrame(double workMicros) = 0;
     // Once the frame is shown; `frameMicros` runs from the frame's start to the end of its swap.
     virtual void FrameShown(double frameMicros) { (void)frameMicros; }
     // The frame limit was reached.

@@ -56,7 +56,7 @@ GameSession::GameSession(Config c) : config(std::move(c)) {
         config.script.begin(), config.script.end(),
         [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
     if (config.stats) {
-        cpuTimes = std::make_unique<FrameHistogram>();
+        workTimes = std::make_unique<FrameHistogram>();
         frameTimes = std::make_unique<FrameHistogram>();
     }
 }
@@ -125,9 +125,9 @@ void GameSession::Apply(const ScriptAction& action, InputState& input) {
     }
 }
 
-void GameSession::AfterFrame(double cpuMicros) {
-    if (cpuTimes) {
-        cpuTimes->Add(cpuMicros);
+void GameSession::AfterFrame(double workMicros) {
+    if (workTimes) {
+        workTimes->Add(workMicros);
     }
     Observe();
     ++framesRun;
@@ -175,8 +175,8 @@ std::vector<std::string> GameSession::StatsLines() const {
     };
     lines.push_back("frame_us_p50: " + percentile(frameTimes, 0.50));
     lines.push_back("frame_us_p99: " + percentile(frameTimes, 0.99));
-    lines.push_back("frame_cpu_us_p50: " + percentile(cpuTimes, 0.50));
-    lines.push_back("frame_cpu_us_p99: " + percentile(cpuTimes, 0.99));
+    lines.push_back("frame_work_us_p50: " + percentile(workTimes, 0.50));
+    lines.push_back("frame_work_us_p99: " + percentile(workTimes, 0.99));
     std::string controls;
     for (const auto& c : EngineCore::Get().ActiveControls()) {
         controls += (controls.empty() ? "" : " ") + c;

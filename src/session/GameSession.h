@@ -34,7 +34,7 @@ public:
     void Queue(ScriptAction action);
 
     void ApplyInput(InputState& input) override;
-    void AfterFrame(double cpuMicros) override;
+    void AfterFrame(double workMicros) override;
     void FrameShown(double frameMicros) override;
     bool Done() const override;
 
@@ -58,7 +58,7 @@ private:
     int64_t lostRuns = 0;
     int32_t lastScore = 0;
     int lastState = 0;
-    // Only with `stats`: CPU time of our work, and the whole frame with its swap.
-    std::unique_ptr<FrameHistogram> cpuTimes;
+    // Only with `stats`: the wall time of our work, and the whole frame with its swap.
+    std::unique_ptr<FrameHistogram> workTimes;
     std::unique_ptr<FrameHistogram> frameTimes;
 };
