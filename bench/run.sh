@@ -6,11 +6,15 @@
 #                                  side in one run on one machine
 #   --headless (first or after REF) only the headless start-up and memory figures, printed and
 #                                  not recorded
+#   --sizes (first or after REF)   only the stripped sizes of the binary and its module, printed
+#                                  and not recorded
 #
 # Every windowed figure is taken from outside by bench/FrameProbe.cpp, preloaded into the game,
 # so both builds are measured the same way: a frame runs from its first event poll to the end
 # of its swap (the time inside the swap is reported too); draw calls are counted between
-# swaps; the first frame is timed from process start to the end of its swap. Windowed runs are under Xvfb with Mesa's software GL.
+# swaps; the first frame is timed from process start to the end of its swap; the process's and
+# the main thread's CPU time a rolling frame are read at the swaps. Windowed runs are under Xvfb
+# with Mesa's software GL; an empty window that only clears and swaps is their floor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,7 +24,9 @@ if [[ ${1:-} == --before ]]; then
     shift 2
 fi
 headless_only=false
+sizes_only=false
 [[ ${1:-} == --headless ]] && headless_only=true
+[[ ${1:-} == --sizes ]] && sizes_only=true
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j 6 --target hueroll hueroll_bench hueroll_frame_probe \
@@ -110,6 +116,25 @@ headless_memory() {
     done
 }
 
+# sizes: the stripped game binary and its window module, in bytes.
+sizes() {
+    local b module
+    for b in "${builds[@]}"; do
+        module=$(dirname "${bin[$b]}")/hueroll-window.so
+        strip -o "$work/stripped" "${bin[$b]}"
+        strip -o "$work/stripped.so" "$module"
+        {
+            echo "stripped_binary_bytes: $(stat -c %s "$work/stripped")"
+            echo "stripped_module_bytes: $(stat -c %s "$work/stripped.so")"
+            echo "stripped_total_bytes: $(($(stat -c %s "$work/stripped") + $(stat -c %s "$work/stripped.so")))"
+        } >"$work/size.$b"
+    done
+}
+size_lines() {
+    echo "# stripped sizes: the game binary, its window module, both"
+    side "stripped_binary_bytes stripped_module_bytes stripped_total_bytes" size
+}
+
 # side KEYS FILE...: one line a key, a column a build.
 side() {
     local keys=$1 name=$2 key b
@@ -137,6 +162,11 @@ headless_lines() {
     side "headless_100000_frames_peak_rss_mb" hm100000
     side "headless_300000_frames_peak_rss_mb" hm300000
 }
+if $sizes_only; then
+    sizes
+    size_lines
+    exit 0
+fi
 if $headless_only; then
     headless_runs
     headless_lines
@@ -150,6 +180,7 @@ floor f1080 1080x1920 1800
 floor f540 540x960 1800
 first_frame
 headless_runs
+sizes
 
 out=bench/results.txt
 {
@@ -176,6 +207,7 @@ out=bench/results.txt
     echo "# start-up: process start to the first frame shown (window 540x960), median of 9"
     side "first_frame_ms" start
     headless_lines
+    size_lines
     echo "# this tree: frame benchmark and a 36000-frame headless autoplay run"
     ./build/release/bench/hueroll_bench --benchmark_min_time=1 2>/dev/null | sed -n '/^BM_/p'
     ./build/release/hueroll --headless --autoplay --seed 1 --frames 36000 --stats \
