@@ -132,7 +132,8 @@ async function start() {
     // The game's log lines: information, not failures.
     printErr: (text) => console.warn(text),
     huerollStarted: (code) => {
-      if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
+      if (code === 2) showMessage("Hueroll could not read its settings (the console names the file).");
+      else if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
     },
     huerollFirstFrame: () => {
       window.huerollFirstFrameMs = performance.now();

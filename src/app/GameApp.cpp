@@ -1,29 +1,21 @@
 #include "app/GameApp.h"
 
 #include "app/WindowModule.h"
-#include "config/SettingsFile.h"
 #include "config/TextFile.h"
-#include "engine/EngineCore.h"
-#include "engine/RecordingAudio.h"
 #include "headless/HeadlessDriver.h"
-#include "local_services/LocalServices.h"
 #include "platform/App.h"
-#include "platform/Audio.h"
-#include "platform/BuildSettings.h"
 #include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "scenes/Clips.h"
-#include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
 #include "session/GameSession.h"
-#include "session/InputScript.h"
+#include "session/GameStartup.h"
 #include "store/DataDirLock.h"
 #include "store/SqlitePrefs.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <optional>
 
 GameApp::GameApp(Options options) : options(std::move(options)) {}
 
@@ -40,25 +32,7 @@ std::filesystem::path GameApp::DataDir() const {
     return std::filesystem::path(home ? home : ".") / ".local" / "share" / "hueroll";
 }
 
-std::filesystem::path GameApp::SettingsPath() const {
-    return options.settingsPath.empty() ? std::filesystem::path(HUEROLL_DEFAULT_SETTINGS)
-                                        : std::filesystem::path(options.settingsPath);
-}
-
 namespace {
-GameSession::Config SessionConfig(const Options& options, std::vector<ScriptAction> script,
-                                  LocalServices& services) {
-    GameSession::Config config;
-    config.services = &services;
-    config.frames = options.frames;
-    config.script = std::move(script);
-    config.stats = options.stats;
-    if (options.autoplay) {
-        config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
-    }
-    return config;
-}
-
 void PrintLines(const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
         std::printf("%s\n", line.c_str());
@@ -67,28 +41,15 @@ void PrintLines(const std::vector<std::string>& lines) {
 } // namespace
 
 int GameApp::Run() {
-    const auto settings = SettingsFile::Load(SettingsPath());
-    if (!settings.Ok()) {
-        std::fprintf(stderr, "%s\n", settings.error.c_str());
-        return 2;
+    // Held until the store has closed with the start-up's end.
+    std::optional<DataDirLock> lock;
+    GameStartup startup(options);
+    if (const int code = startup.Prepare(HUEROLL_DEFAULT_SETTINGS); code != 0) {
+        return code;
     }
-    SetBuild(settings.settings);
-    std::vector<ScriptAction> script;
-    if (!options.scriptPath.empty()) {
-        auto loaded = InputScript::Load(options.scriptPath);
-        if (!loaded.Ok()) {
-            std::fprintf(stderr, "%s\n", loaded.error.c_str());
-            return 2;
-        }
-        script = std::move(loaded.actions);
-    }
-    if (options.seed) {
-        Random::Seed(*options.seed);
-    }
-
     // A second instance would overwrite the first one's progress: it does not start.
-    const DataDirLock lock(DataDir());
-    if (lock.GetStatus() == DataDirLock::Status::TakenByAnother) {
+    lock.emplace(DataDir());
+    if (lock->GetStatus() == DataDirLock::Status::TakenByAnother) {
         std::fprintf(stderr,
                      "hueroll: the data folder %s is in use by another instance of the game\n",
                      DataDir().c_str());
@@ -107,28 +68,24 @@ int GameApp::Run() {
         }
         sprites = std::async(std::launch::async, PaintSprites);
     }
-    SqlitePrefs prefs(DataDir());
-    SetPrefs(&prefs);
+    auto store = std::make_unique<SqlitePrefs>(DataDir());
+    SqlitePrefs& prefs = *store;
     // Headless runs log due notifications, so that they repeat exactly.
-    LocalServices::Config serviceConfig{DataDir(), options.ads == AdsMode::Fill, "You", {}};
+    LocalNotifications::Notifier notifier;
     if (frontend) {
-        serviceConfig.notifier = [this](const std::string& title, const std::string& text) {
+        notifier = [this](const std::string& title, const std::string& text) {
             return frontend->Notify(title, text);
         };
     }
-    LocalServices services(std::move(serviceConfig));
-    GameSession session(SessionConfig(options, std::move(script), services));
-    RegisterGameScenes();
-    EngineCore::Get().Boot();
+    startup.Boot(std::move(store), DataDir(), std::move(notifier));
+    GameSession& session = startup.Session();
 
     int code = 0;
-    // Plays nothing: headless, and in a window without an audio device.
-    RecordingAudio silent;
-    SetAudio(&silent);
     if (options.headless) {
         App::SetUrlOpener(
             [](std::string_view url) { Log::Write("open url: " + std::string(url)); });
-        HeadlessDriver(float(options.dt), &silent).Run(session);
+        // Plays nothing.
+        HeadlessDriver(float(options.dt), &startup.Silent()).Run(session);
     } else {
         code = RunWindowed(session, prefs, sprites);
     }
@@ -142,9 +99,6 @@ int GameApp::Run() {
             std::printf("%s=%d\n", TextFile::Escape(key).c_str(), value);
         }
     }
-    // Objects release their voices and may touch the store as they go: the core drops the
-    // services only after its objects, and before any of them is freed here.
-    EngineCore::Reset();
     return code;
 }
 

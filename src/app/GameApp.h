@@ -21,7 +21,6 @@ public:
 
 private:
     std::filesystem::path DataDir() const;
-    std::filesystem::path SettingsPath() const;
     int RunWindowed(GameSession& session, SqlitePrefs& prefs, std::future<PaintedSprites>& sprites);
 
     Options options;

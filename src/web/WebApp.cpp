@@ -1,16 +1,11 @@
 #include "web/WebApp.h"
 
-#include "config/SettingsFile.h"
-#include "engine/RecordingAudio.h"
-#include "local_services/LocalServices.h"
 #include "mixer/MixerAudio.h"
 #include "platform/Audio.h"
-#include "platform/BuildSettings.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
 #include "session/GameSession.h"
+#include "session/GameStartup.h"
 #include "store/WebPrefs.h"
 #include "web/LocalStorage.h"
 #include "web/WebDriver.h"
@@ -21,49 +16,28 @@ namespace {
 // Packed with the build at this path of the page's file system.
 constexpr const char* kSettingsPath = "/data/hueroll.settings";
 
-GameSession::Config SessionConfig(const Options& options, LocalServices& services) {
-    GameSession::Config config;
-    config.services = &services;
-    config.frames = options.frames;
+Options WithStats(Options options) {
     // The page may ask for the stats at any moment (two fixed histograms).
-    config.stats = true;
-    if (options.autoplay) {
-        config.autoplay = AutoplayBot::Config{options.dieAt, options.autoplayFrom, options.runs};
-    }
-    return config;
+    options.stats = true;
+    return options;
 }
 } // namespace
 
-WebApp::WebApp(Options o) : options(std::move(o)) {}
+WebApp::WebApp(Options o) : options(WithStats(std::move(o))) {}
 
-WebApp::~WebApp() {
-    driver.reset();
-    // Drops the installed services with the objects, before the members that own them go.
-    EngineCore::Reset();
-}
+WebApp::~WebApp() = default;
 
 int WebApp::Start() {
-    const auto settings = SettingsFile::Load(kSettingsPath);
-    if (!settings.Ok()) {
-        std::fprintf(stderr, "%s\n", settings.error.c_str());
-        return 1;
-    }
-    SetBuild(settings.settings);
-    if (options.seed) {
-        Random::Seed(*options.seed);
+    startup = std::make_unique<GameStartup>(options);
+    if (const int code = startup->Prepare(kSettingsPath); code != 0) {
+        return code;
     }
     storage = std::make_unique<LocalStorage>();
-    prefs = std::make_unique<WebPrefs>(*storage);
-    SetPrefs(prefs.get());
+    auto store = std::make_unique<WebPrefs>(*storage);
+    WebPrefs& prefs = *store;
     // The services' leaderboard and reminders stay in memory: the page has no file to keep them
     // in. Due reminders are logged.
-    services = std::make_unique<LocalServices>(
-        LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
-    session = std::make_unique<GameSession>(SessionConfig(options, *services));
-    RegisterGameScenes();
-    EngineCore::Get().Boot();
-    silent = std::make_unique<RecordingAudio>();
-    SetAudio(silent.get());
+    startup->Boot(std::move(store), {}, {});
 
     std::string error;
     driver = WebDriver::Open(error);
@@ -79,8 +53,8 @@ int WebApp::Start() {
         SetAudio(mixer.get());
     }
     driver->SetLifecycle(
-        [this] {
-            prefs->Commit();
+        [this, &prefs] {
+            prefs.Commit();
             if (mixer) {
                 mixer->Pause(true);
             }
@@ -92,14 +66,14 @@ int WebApp::Start() {
             }
             Log::Write("app: foreground");
         });
-    driver->Start(*session);
+    driver->Start(startup->Session());
     return 0;
 }
 
 std::string WebApp::Stats() const {
     std::string text;
-    if (session) {
-        for (const std::string& line : session->StatsLines()) {
+    if (startup && startup->Booted()) {
+        for (const std::string& line : startup->Session().StatsLines()) {
             text += line + "\n";
         }
     }

@@ -6,20 +6,17 @@
 #include <memory>
 #include <string>
 
-class GameSession;
-class LocalServices;
+class GameStartup;
 class LocalStorage;
 class MixerAudio;
-class RecordingAudio;
 class WebDriver;
-class WebPrefs;
 
 class WebApp {
 public:
     explicit WebApp(Options options);
     ~WebApp();
-    // Boots the game and hands the loop to the browser; 0, or 1 after one log line on failure
-    // (the page then shows its message).
+    // Boots the game and hands the loop to the browser; 0, or the exit code after one log line
+    // on failure (2 for a bad settings file, as on the desktop; the page then shows its message).
     int Start();
 
     WebDriver* Driver() const { return driver.get(); }
@@ -28,11 +25,10 @@ public:
 
 private:
     Options options;
+    // Members go in reverse: the window first, then the engine's objects with the start-up
+    // (releasing their voices into the mixer, which outlives them), then the storage.
     std::unique_ptr<LocalStorage> storage;
-    std::unique_ptr<WebPrefs> prefs;
-    std::unique_ptr<LocalServices> services;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<RecordingAudio> silent;
-    std::unique_ptr<WebDriver> driver;
     std::unique_ptr<MixerAudio> mixer;
+    std::unique_ptr<GameStartup> startup;
+    std::unique_ptr<WebDriver> driver;
 };
