@@ -1,10 +1,10 @@
 #include "local_services/FullScreenAd.h"
 
-#include "local_services/OverlayWidgets.h"
+#include "ui/UiKit.h"
 
 #include <cmath>
 
-using namespace overlay;
+using namespace kit;
 
 namespace {
 constexpr float kRollFrom = -270.0f;
@@ -19,45 +19,47 @@ FullScreenAd::FullScreenAd(const Look& look, int sortOrder, std::function<void(b
 
 void FullScreenAd::Build(int sortOrder) {
     SceneObject& o =
-        Root(look.rewarded ? "RewardedVideoOverlay" : "FullScreenAdOverlay", sortOrder);
+        Layer(look.rewarded ? "RewardedVideoOverlay" : "FullScreenAdOverlay", sortOrder);
     root = Ref<Canvas>(o.Get<Canvas>());
-    Paint(Stretch("Backdrop", o), kNight, 0.0f, "", true);
+    Paint(FullScreen("Backdrop", o), kNight, 0.0f, "", true);
 
     SceneObject& badge =
-        Box("Badge", o, Vec2(0.0f, 1.0f), Vec2(150.0f, -120.0f), Vec2(150.0f, 80.0f));
+        Widget("Badge", o, Vec2(0.0f, 1.0f), Vec2(150.0f, -120.0f), Vec2(150.0f, 80.0f));
     Paint(badge, kLemon, 40.0f);
-    Write(badge, "AD", 48.0f, kInk);
+    Label(badge, "AD", 48.0f, kSlate);
 
     closeControl = &CloseControl(o, Vec2(-120.0f, -120.0f));
-    closeWait = &Box("CloseWait", o, Vec2(1.0f), Vec2(-120.0f, -120.0f), Vec2(130.0f));
+    closeWait = &Widget("CloseWait", o, Vec2(1.0f), Vec2(-120.0f, -120.0f), Vec2(130.0f));
     Paint(*closeWait, Color(1.0f, 1.0f, 1.0f, 0.18f), 0.0f, "circle");
-    waitText =
-        &Write(Box("Seconds", *closeWait, Vec2(0.5f), Vec2(0.0f), Vec2(130.0f)), "", 56.0f, kCard);
+    waitText = &Label(Widget("Seconds", *closeWait, Vec2(0.5f), Vec2(0.0f), Vec2(130.0f)), "",
+                      56.0f, kWhite);
 
     // The "video": a pastel card where a ball rolls along a road while the ad plays.
-    SceneObject& screen = Box("Video", o, Vec2(0.5f), Vec2(0.0f, 140.0f), Vec2(920.0f, 1040.0f));
+    SceneObject& screen = Widget("Video", o, Vec2(0.5f), Vec2(0.0f, 140.0f), Vec2(920.0f, 1040.0f));
     Paint(screen, look.rewarded ? kMint : kLavender, 70.0f);
-    Paint(Box("Road", screen, Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(720.0f, 44.0f)), kCard, 22.0f);
-    SceneObject& ball = Box("Ball", screen, Vec2(0.5f), Vec2(kRollFrom, 92.0f), Vec2(180.0f));
+    Paint(Widget("Road", screen, Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(720.0f, 44.0f)), kWhite,
+          22.0f);
+    SceneObject& ball = Widget("Ball", screen, Vec2(0.5f), Vec2(kRollFrom, 92.0f), Vec2(180.0f));
     Paint(ball, kPeach, 0.0f, "circle");
     rollingBall = ball.Get<RectTransform>();
-    Write(Box("Sponsor", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 190.0f), Vec2(860.0f, 90.0f)),
-          "Sponsored", 76.0f, kInk);
-    Write(Box("Line", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(860.0f, 70.0f)),
-          "a local test ad of the desktop build", 42.0f, kInk, false);
+    Label(Widget("Sponsor", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 190.0f), Vec2(860.0f, 90.0f)),
+          "Sponsored", 76.0f, kSlate);
+    Label(Widget("Line", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(860.0f, 70.0f)),
+          "a local test ad of the desktop build", 42.0f, kSlate, false);
 
-    Write(Box("Headline", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 450.0f), Vec2(1000.0f, 80.0f)),
-          look.headline, 50.0f, kCard);
-    SceneObject& track = Box("Track", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 340.0f), Vec2(900.0f, 36.0f));
+    Label(Widget("Headline", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 450.0f), Vec2(1000.0f, 80.0f)),
+          look.headline, 50.0f, kWhite);
+    SceneObject& track =
+        Widget("Track", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 340.0f), Vec2(900.0f, 36.0f));
     Paint(track, Color(1.0f, 1.0f, 1.0f, 0.18f), 18.0f);
-    SceneObject& bar = Stretch("Progress", track);
+    SceneObject& bar = FullScreen("Progress", track);
     progress = &Paint(bar, look.rewarded ? kGold : kSky, 18.0f);
     countdown =
-        &Write(Box("Countdown", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 250.0f), Vec2(1000.0f, 70.0f)), "",
-               46.0f, kPaper, false);
+        &Label(Widget("Countdown", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 250.0f), Vec2(1000.0f, 70.0f)),
+               "", 46.0f, kPaper, false);
     if (!look.note.empty()) {
-        Write(Box("Note", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), Vec2(1000.0f, 60.0f)), look.note,
-              38.0f, Color(1.0f, 1.0f, 1.0f, 0.6f), false);
+        Label(Widget("Note", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), Vec2(1000.0f, 60.0f)),
+              look.note, 38.0f, Color(1.0f, 1.0f, 1.0f, 0.6f), false);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "local_services/LeaderboardOverlay.h"
 
-#include "local_services/OverlayWidgets.h"
+#include "ui/UiKit.h"
 
 #include <algorithm>
 
-using namespace overlay;
+using namespace kit;
 
 namespace {
 constexpr float kRowHeight = 100.0f;
@@ -13,24 +13,25 @@ constexpr float kFirstRow = -350.0f;
 
 LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& scores,
                                        const std::string& player, int sortOrder) {
-    SceneObject& o = Root("LeaderboardOverlay", sortOrder);
+    SceneObject& o = Layer("LeaderboardOverlay", sortOrder);
     root = Ref<Canvas>(o.Get<Canvas>());
-    Paint(Stretch("Backdrop", o), Color(0.09f, 0.10f, 0.18f, 0.72f), 0.0f, "", true);
+    Paint(FullScreen("Backdrop", o), Color(0.09f, 0.10f, 0.18f, 0.72f), 0.0f, "", true);
     // The card grows with its rows.
     const size_t rows = std::max<size_t>(1, std::min(scores.size(), kRows));
     const float height = 440.0f + kRowHeight * float(rows);
-    SceneObject& card = Box("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, height));
-    Paint(card, kCard, 70.0f);
-    SceneObject& icon = Box("Icon", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(110.0f));
+    SceneObject& card = Widget("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, height));
+    Paint(card, kWhite, 70.0f);
+    SceneObject& icon = Widget("Icon", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(110.0f));
     Paint(icon, kSky, 0.0f, "circle");
-    Paint(Box("Glyph", icon, Vec2(0.5f), Vec2(0.0f), Vec2(70.0f)), kInk, 0.0f, "icon_leaderboard");
-    Write(Box("Title", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -220.0f), Vec2(800.0f, 90.0f)),
-          "LEADERBOARD", 72.0f, kInk);
+    Paint(Widget("Glyph", icon, Vec2(0.5f), Vec2(0.0f), Vec2(70.0f)), kSlate, 0.0f,
+          "icon_leaderboard");
+    Label(Widget("Title", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -220.0f), Vec2(800.0f, 90.0f)),
+          "LEADERBOARD", 72.0f, kSlate);
     closeControl = &CloseControl(card, Vec2(-90.0f, -90.0f));
     closeControl->Get<Image>()->color = kPaper;
 
     if (scores.empty()) {
-        Write(Box("Empty", card, Vec2(0.5f, 1.0f), Vec2(0.0f, kFirstRow), Vec2(800.0f, 80.0f)),
+        Label(Widget("Empty", card, Vec2(0.5f, 1.0f), Vec2(0.0f, kFirstRow), Vec2(800.0f, 80.0f)),
               "No scores yet", 52.0f, kMuted, false);
     }
     for (size_t i = 0; i < scores.size() && i < kRows; ++i) {
@@ -41,14 +42,14 @@ LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& s
 void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore::Score& entry,
                              bool mine) {
     const float y = kFirstRow - kRowHeight * float(rank - 1);
-    SceneObject& row = Box("Row", card, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 88.0f));
-    Paint(row, mine ? kSky : (rank % 2 ? kPaper : kCard), 44.0f);
-    const Color ink = rank == 1 ? Color(0.62f, 0.42f, 0.05f, 1.0f) : kInk;
-    Write(Box("Rank", row, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 70.0f)),
+    SceneObject& row = Widget("Row", card, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 88.0f));
+    Paint(row, mine ? kSky : (rank % 2 ? kPaper : kWhite), 44.0f);
+    const Color ink = rank == 1 ? Color(0.62f, 0.42f, 0.05f, 1.0f) : kSlate;
+    Label(Widget("Rank", row, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 70.0f)),
           std::to_string(rank), 48.0f, ink);
-    Write(Box("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(520.0f, 70.0f)), entry.player,
-          46.0f, kInk, mine, TextAlign::Left);
-    Write(Box("Score", row, Vec2(1.0f, 0.5f), Vec2(-130.0f, 0.0f), Vec2(200.0f, 70.0f)),
+    Label(Widget("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(520.0f, 70.0f)),
+          entry.player, 46.0f, kSlate, mine, TextAlign::Left);
+    Label(Widget("Score", row, Vec2(1.0f, 0.5f), Vec2(-130.0f, 0.0f), Vec2(200.0f, 70.0f)),
           std::to_string(entry.score), 48.0f, ink, true, TextAlign::Right);
 }
 

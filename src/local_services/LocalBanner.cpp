@@ -1,8 +1,8 @@
 #include "local_services/LocalBanner.h"
 
-#include "local_services/OverlayWidgets.h"
+#include "ui/UiKit.h"
 
-using namespace overlay;
+using namespace kit;
 
 LocalBanner::LocalBanner(AdSize size, const bool& fills) : size(size), fills(fills) {}
 
@@ -25,20 +25,20 @@ void LocalBanner::Advance(float unscaledStep) {
 }
 
 void LocalBanner::Build() {
-    SceneObject& o = Root("BannerAd", kSortOrder);
+    SceneObject& o = Layer("BannerAd", kSortOrder);
     view = Ref<Canvas>(o.Get<Canvas>());
     const Vec2 units = Vec2(float(size.width), float(size.height)) * kUnitsPerPoint;
     // On a phone a tap on the banner goes to the ad, never to the game.
-    SceneObject& strip = Box("Banner", o, Vec2(0.5f, 0.0f), Vec2(0.0f, units.y * 0.5f), units);
-    Paint(strip, kCard, 24.0f, "", true);
+    SceneObject& strip = Widget("Banner", o, Vec2(0.5f, 0.0f), Vec2(0.0f, units.y * 0.5f), units);
+    Paint(strip, kWhite, 24.0f, "", true);
     SceneObject& badge =
-        Box("Badge", strip, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 60.0f));
+        Widget("Badge", strip, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 60.0f));
     Paint(badge, kLemon, 30.0f);
-    Write(badge, "AD", 36.0f, kInk);
-    SceneObject& ball = Box("Ball", strip, Vec2(0.0f, 0.5f), Vec2(200.0f, 0.0f), Vec2(90.0f));
+    Label(badge, "AD", 36.0f, kSlate);
+    SceneObject& ball = Widget("Ball", strip, Vec2(0.0f, 0.5f), Vec2(200.0f, 0.0f), Vec2(90.0f));
     Paint(ball, kPeach, 0.0f, "circle");
-    Write(Box("Line", strip, Vec2(0.5f), Vec2(90.0f, 18.0f), Vec2(620.0f, 56.0f)), "Sponsored",
-          44.0f, kInk, true, TextAlign::Left);
-    Write(Box("Small", strip, Vec2(0.5f), Vec2(90.0f, -32.0f), Vec2(620.0f, 44.0f)),
+    Label(Widget("Line", strip, Vec2(0.5f), Vec2(90.0f, 18.0f), Vec2(620.0f, 56.0f)), "Sponsored",
+          44.0f, kSlate, true, TextAlign::Left);
+    Label(Widget("Small", strip, Vec2(0.5f), Vec2(90.0f, -32.0f), Vec2(620.0f, 44.0f)),
           "a local test banner", 32.0f, kMuted, false, TextAlign::Left);
 }

@@ -8,7 +8,6 @@
 #include "scenes/HomeScreen.h"
 #include "scenes/HudScreen.h"
 #include "scenes/PauseScreen.h"
-#include "scenes/UiKit.h"
 #include "screens/BackGroundScript.h"
 #include "screens/BackKey.h"
 #include "screens/DontDestroy.h"
@@ -20,6 +19,7 @@
 #include "services/AdScript.h"
 #include "services/Notification.h"
 #include "services/PlayGameScript.h"
+#include "ui/UiKit.h"
 
 using namespace kit;
 

@@ -1,6 +1,6 @@
 #include "scenes/ChallengePanel.h"
 
-#include "scenes/UiKit.h"
+#include "scenes/IconButtons.h"
 #include "scenes/UiPresets.h"
 #include "screens/ProgressBar.h"
 #include "screens/ProgressBar2.h"

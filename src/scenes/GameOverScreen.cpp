@@ -1,6 +1,6 @@
 #include "scenes/GameOverScreen.h"
 
-#include "scenes/UiKit.h"
+#include "scenes/IconButtons.h"
 #include "scenes/UiPresets.h"
 #include "screens/LostScript.h"
 

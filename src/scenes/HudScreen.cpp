@@ -1,6 +1,6 @@
 #include "scenes/HudScreen.h"
 
-#include "scenes/UiKit.h"
+#include "scenes/IconButtons.h"
 #include "scenes/UiPresets.h"
 #include "screens/InGameScript.h"
 

@@ -1,6 +1,6 @@
 #include "scenes/PauseScreen.h"
 
-#include "scenes/UiKit.h"
+#include "scenes/IconButtons.h"
 #include "screens/PauseScript.h"
 
 using namespace kit;

@@ -1,8 +1,8 @@
 #include "scenes/SkinPanel.h"
 
 #include "effects/OnClickCanvasButton.h"
+#include "scenes/IconButtons.h"
 #include "scenes/SkinMeshes.h"
-#include "scenes/UiKit.h"
 #include "scenes/UiPresets.h"
 #include "screens/StartGameScript.h"
 #include "skins/CodeField.h"

@@ -5,13 +5,16 @@
 
 #include <string>
 
-// The widget kit of the screens: layout in canvas units of the 1080 x 1920 portrait reference;
-// the bottom 150 units stay clear for the banner, and the centre of the home and game-over
-// screens holds no control, so a tap there always reaches the game.
+// The widget kit and the palette of the screens and the services' overlays: layout in canvas
+// units of the 1080 x 1920 portrait reference.
 namespace kit {
 inline const Color kSlate{0.20f, 0.24f, 0.32f, 1.0f};
 inline const Color kMuted{0.40f, 0.45f, 0.55f, 1.0f};
 inline const Color kCard{1.0f, 1.0f, 1.0f, 0.96f};
+// The overlays' cards, opaque over their night backdrop.
+inline const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const Color kPaper{0.93f, 0.94f, 0.98f, 1.0f};
+inline const Color kNight{0.09f, 0.10f, 0.18f, 0.97f};
 inline const Color kTrack{0.80f, 0.83f, 0.90f, 1.0f};
 inline const Color kMint{0.58f, 0.86f, 0.76f, 1.0f};
 // Mint deep enough to read on the white card.
@@ -33,14 +36,10 @@ inline const Vec2 kBottom{0.5f, 0.0f};
 inline const Vec2 kTopLeft{0.0f, 1.0f};
 inline const Vec2 kTopRight{1.0f, 1.0f};
 
-struct ButtonLook {
-    float diameter = 150.0f;
-    Color fill{1.0f};
-    const char* icon = "";
-};
-
 // A canvas under `parent`, drawn in `sortOrder`.
 SceneObject& Screen(const std::string& name, Transform& parent, int sortOrder);
+// A canvas of its own that survives scene loads, drawn in `sortOrder`.
+SceneObject& Layer(const std::string& name, int sortOrder);
 SceneObject& Widget(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                     Vec2 size);
 SceneObject& FullScreen(const std::string& name, SceneObject& parent);
@@ -48,19 +47,16 @@ Text& Label(SceneObject& o, const std::string& text, float fontSize, Color color
             TextAlign align = TextAlign::Center);
 Text& TextWidget(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                  Vec2 size, const std::string& text, float fontSize, Color color, bool bold = true);
+// `catches`: the pointer stops here (a backdrop or a control).
+Image& Paint(SceneObject& o, Color color, float cornerRadius = 0.0f, const std::string& sprite = "",
+             bool catches = false);
 // Decorations never catch the pointer.
 Image& Picture(SceneObject& o, const std::string& sprite, Color color);
 // A pill-shaped bar whose fill amount cuts it from the right.
 Image& Pill(SceneObject& o, Color color, float height);
-// A round pastel button with a slate icon; a click runs `target.operation` and the click sound.
-SceneObject& IconButton(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                        const ButtonLook& look, Behaviour& target, const char* operation);
-// The icon picture of an IconButton.
-Image& IconOf(SceneObject& button);
-// A label under a row of buttons whose largest is `rowDiameter` across.
-void Caption(SceneObject& button, const std::string& text, float rowDiameter,
-             float fontSize = 40.0f);
-// A hidden card panel with a title and a close button bound to `closeTarget.close`.
-SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Vec2 size,
-                   const std::string& title, Behaviour& closeTarget, const char* close);
+// The round close control at `position` from the top right of `parent`, for an owner that
+// hit-tests it itself.
+SceneObject& CloseControl(SceneObject& parent, Vec2 position);
+// True when `p` (window pixels) lies on `o`'s rectangle.
+bool Hit(const SceneObject& o, Vec2 p, Vec2 screen);
 } // namespace kit

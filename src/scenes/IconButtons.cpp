@@ -1,60 +1,8 @@
-#include "scenes/UiKit.h"
+#include "scenes/IconButtons.h"
 
 #include "effects/OnClickCanvasButton.h"
 
 namespace kit {
-SceneObject& Screen(const std::string& name, Transform& parent, int sortOrder) {
-    SceneObject& o = Objects::Create(name, &parent);
-    o.Add<Canvas>().sortOrder = sortOrder;
-    return o;
-}
-
-SceneObject& Widget(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                    Vec2 size) {
-    SceneObject& o = Objects::Create(name, &parent.GetTransform());
-    o.Add<RectTransform>().Place(anchor, position, size);
-    return o;
-}
-
-SceneObject& FullScreen(const std::string& name, SceneObject& parent) {
-    SceneObject& o = Objects::Create(name, &parent.GetTransform());
-    o.Add<RectTransform>().Fill();
-    return o;
-}
-
-Text& Label(SceneObject& o, const std::string& text, float fontSize, Color color, bool bold,
-            TextAlign align) {
-    auto& label = o.Add<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = bold;
-    label.align = align;
-    return label;
-}
-
-Text& TextWidget(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                 Vec2 size, const std::string& text, float fontSize, Color color, bool bold) {
-    return Label(Widget(name, parent, anchor, position, size), text, fontSize, color, bold);
-}
-
-// Decorations never catch the pointer.
-Image& Picture(SceneObject& o, const std::string& sprite, Color color) {
-    auto& image = o.Add<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-// A pill-shaped bar: a plain rounded rectangle keeps round ends at any length, and a fill
-// amount cuts it from the right.
-Image& Pill(SceneObject& o, Color color, float height) {
-    Image& image = Picture(o, "", color);
-    image.cornerRadius = height * 0.5f;
-    return image;
-}
-
 // A round pastel button with a slate icon. The press zoom listens to the button and runs
 // `target.operation` and the click sound once it has grown; the action is bound to the zoom only,
 // so it runs once per click.
@@ -98,5 +46,4 @@ SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Ve
     panel.SetActive(false);
     return panel;
 }
-
 } // namespace kit
