@@ -9,49 +9,57 @@
 #include "screens/StartGameScript.h"
 #include "services/AdPayment.h"
 
-#include <string_view>
-
 using namespace kit;
 
 namespace {
-// Two labelled rows, so a first-time player reads what each button does.
+// Two labelled rows, five above and four below, centred, so a first-time player reads what each
+// button does. A row names the script's fields that hold the button or its icon.
 void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
     SceneObject& panel =
         Widget("ButtonPanel", home, kBottom, Vec2(0.0f, 400.0f), Vec2(960.0f, 420.0f));
     script.ButtonPanel = &panel;
+    // Centre heights of the two rows.
+    constexpr float upper = 110.0f;
+    constexpr float lower = -105.0f;
     struct Entry {
         const char* name;
         const char* label;
-        ButtonLook look;
+        Color fill;
+        const char* icon;
         const char* operation;
+        // Column (in button spacings from the centre) and row height of the button's centre.
+        Vec2 slot;
+        SceneObject* StartGameScript::*button = nullptr;
+        Image* StartGameScript::*iconImage = nullptr;
     };
+    // clang-format off
     const Entry entries[] = {
-        {"SkinsButton", "SKINS", {140.0f, kPeach, "icon_skins"}, "DisplayText"},
-        {"ChallengesButton", "GOALS", {140.0f, kLemon, "icon_challenges"}, "showChallenges"},
-        {"LeaderboardButton", "RANKS", {140.0f, kSky, "icon_leaderboard"}, "MoreClick"},
-        {"Helps", "HELP", {140.0f, kLavender, "icon_help"}, "Help"},
-        {"ColorAssistButton", "COLOURS", {140.0f, kMint, "icon_assist_off"}, "ColorAssist"},
-        {"SoundButton", "SOUND", {140.0f, kMint, "icon_sound_on"}, "Sound"},
-        {"RateButton", "RATE", {140.0f, kRose, "icon_rate"}, "RateClick"},
-        {"SocialButton", "SOCIAL", {140.0f, kSky, "icon_social"}, "FbClick"},
-        {"PrivacyButton", "PRIVACY", {140.0f, kPeach, "icon_privacy"}, "PrivacyPolicy"},
+        {"SkinsButton", "SKINS", kPeach, "icon_skins", "DisplayText", {-2.0f, upper}},
+        {"ChallengesButton", "GOALS", kLemon, "icon_challenges", "showChallenges", {-1.0f, upper}},
+        {"LeaderboardButton", "RANKS", kSky, "icon_leaderboard", "MoreClick", {0.0f, upper}},
+        {"Helps", "HELP", kLavender, "icon_help", "Help", {1.0f, upper},
+         &StartGameScript::Helps},
+        {"ColorAssistButton", "COLOURS", kMint, "icon_assist_off", "ColorAssist", {2.0f, upper},
+         nullptr, &StartGameScript::colorAssistImage},
+        {"SoundButton", "SOUND", kMint, "icon_sound_on", "Sound", {-1.5f, lower},
+         nullptr, &StartGameScript::soundImage},
+        {"RateButton", "RATE", kRose, "icon_rate", "RateClick", {-0.5f, lower}},
+        {"SocialButton", "SOCIAL", kSky, "icon_social", "FbClick", {0.5f, lower}},
+        {"PrivacyButton", "PRIVACY", kPeach, "icon_privacy", "PrivacyPolicy", {1.5f, lower}},
     };
-    // Five above, four below, centred.
+    // clang-format on
     constexpr float spacing = 190.0f;
-    for (int i = 0; i < 9; ++i) {
-        const bool top = i < 5;
-        const float column = top ? float(i) - 2.0f : float(i - 5) - 1.5f;
-        const Vec2 at{spacing * column, top ? 110.0f : -105.0f};
-        const Entry& e = entries[i];
-        SceneObject& button = IconButton(e.name, panel, kCentre, at, e.look, script, e.operation);
-        Caption(button, e.label, e.look.diameter, 34.0f);
-        const std::string_view name = e.name;
-        if (name == "Helps") {
-            script.Helps = &button;
-        } else if (name == "SoundButton") {
-            script.soundImage = &IconOf(button);
-        } else if (name == "ColorAssistButton") {
-            script.colorAssistImage = &IconOf(button);
+    constexpr float diameter = 140.0f;
+    for (const Entry& e : entries) {
+        const Vec2 at{spacing * e.slot.x, e.slot.y};
+        SceneObject& button =
+            IconButton(e.name, panel, kCentre, at, {diameter, e.fill, e.icon}, script, e.operation);
+        Caption(button, e.label, diameter, 34.0f);
+        if (e.button) {
+            script.*e.button = &button;
+        }
+        if (e.iconImage) {
+            script.*e.iconImage = &IconOf(button);
         }
     }
 }

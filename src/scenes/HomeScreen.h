@@ -4,6 +4,6 @@ class Behaviour;
 class SceneObject;
 class StartGameScript;
 
-// The home screen: title, best score, the tap prompt, the eight buttons and the two panels;
+// The home screen: title, best score, the tap prompt, the nine buttons and the two panels;
 // `host` runs the prompt's pulse.
 StartGameScript& BuildHome(SceneObject& root, Behaviour& host);

@@ -2,6 +2,7 @@
 
 #include "effects/OnClickCanvasButton.h"
 #include "platform/BuildSettings.h"
+#include "platform/Objects.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "scenes/Clips.h"
@@ -41,6 +42,21 @@ TEST_F(BootSceneTest, EveryButtonActsThroughItsPressZoomOnly) {
         EXPECT_EQ(zoom->onClick.BindingNames().size(), 1u) << o->name;
     }
     EXPECT_GT(buttons, 0);
+}
+
+// The script's fields are filled from the rows of the home screen's button table.
+TEST_F(BootSceneTest, HomeScreenFieldsHoldTheButtonsAndIconsTheirRowsName) {
+    Boot();
+    const StartGameScript& home = Home();
+    const auto icon = [](const char* button) {
+        SceneObject* o = Objects::FindByName(std::string(button) + "Icon");
+        return o ? o->Get<Image>() : nullptr;
+    };
+    EXPECT_EQ(home.Helps, Objects::FindByName("Helps"));
+    ASSERT_NE(icon("SoundButton"), nullptr);
+    EXPECT_EQ(home.soundImage, icon("SoundButton"));
+    ASSERT_NE(icon("ColorAssistButton"), nullptr);
+    EXPECT_EQ(home.colorAssistImage, icon("ColorAssistButton"));
 }
 
 TEST_F(BootSceneTest, ScriptedClickRunsTheActionOnceAfterTheZoomOutWithOneClickSound) {
