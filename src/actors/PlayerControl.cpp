@@ -1,6 +1,5 @@
 #include "actors/PlayerControl.h"
 
-#include "actors/ArrowControl.h"
 #include "actors/BoomControl.h"
 #include "actors/CameraController.h"
 #include "audio/MainAudio.h"
@@ -12,6 +11,7 @@
 #include "screens/LostScript.h"
 #include "screens/MainCanvas.h"
 #include "skins/SkinTable.h"
+#include "world/ArrowControl.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/GameDefine.h"
@@ -186,13 +186,33 @@ Routine PlayerControl::GoDie() {
     MainCanvas::Main()->lostScript->GameOver();
 }
 
+std::shared_ptr<const Mesh>& PlayerControl::MeshFor(SkinShape shape) {
+    switch (shape) {
+    case SkinShape::Cube:
+        return newMeshCube;
+    case SkinShape::Capsule:
+        return newMeshCapsule;
+    case SkinShape::Sphere:
+        return newMeshSphere;
+    case SkinShape::Spike:
+        return newMeshSpike;
+    case SkinShape::Torus:
+        return newMeshThorus;
+    case SkinShape::Cylinder:
+        return newMeshCylinder;
+    case SkinShape::Bucky:
+        break;
+    }
+    return newMeshBucky;
+}
+
 void PlayerControl::CheckMesh() {
     // The store is the only truth: read each frame, no caching; nothing can write it while the
     // rows are compared, so one read serves them all. Other values keep the mesh the ball has.
     const int32_t selected = SkinTable::Selected();
     for (const SkinTable::Row& row : SkinTable::Rows()) {
         if (selected == row.index) {
-            Owner().Get<MeshFilter>()->mesh = this->*row.mesh;
+            Owner().Get<MeshFilter>()->mesh = MeshFor(row.shape);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <span>
 
 class Material;
+enum class SkinShape;
 struct Mesh;
 
 // The ball: rolls corner to corner for the whole run, tests each corner against the arrow, takes
@@ -51,7 +52,7 @@ public:
     // Colour fade, seconds; the death roll overwrites it with the roll time.
     float duration = 0.3f;
 
-    // Shapes of the skins 1..7 (the value under "Skin"); SkinTable names which is which.
+    // Shapes of the skins 1..7 (the value under "Skin"); SkinTable names each index's shape.
     std::shared_ptr<const Mesh> newMeshCube;
     std::shared_ptr<const Mesh> newMeshCapsule;
     std::shared_ptr<const Mesh> newMeshSphere;
@@ -59,6 +60,8 @@ public:
     std::shared_ptr<const Mesh> newMeshThorus;
     std::shared_ptr<const Mesh> newMeshCylinder;
     std::shared_ptr<const Mesh> newMeshBucky;
+    // The field above that holds the mesh of `shape`.
+    std::shared_ptr<const Mesh>& MeshFor(SkinShape shape);
 
 private:
     void CheckGameOver(Vec3 pStart, Vec3 pEnd);

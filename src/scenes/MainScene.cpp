@@ -1,7 +1,5 @@
 #include "scenes/MainScene.h"
 
-#include "actors/ArrowControl.h"
-#include "actors/ArrowUnit.h"
 #include "actors/BoomControl.h"
 #include "actors/CameraController.h"
 #include "actors/OrangeMest.h"
@@ -15,6 +13,8 @@
 #include "scenes/Meshes.h"
 #include "scenes/SkinMeshes.h"
 #include "skins/SkinTable.h"
+#include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/ColorControl.h"
@@ -244,7 +244,7 @@ PlayerControl& BuildBall(const Sets& sets) {
     }
     player.duration = Tune::colourFade;
     for (const SkinTable::Row& row : SkinTable::Rows()) {
-        player.*row.mesh = SkinMeshes::Of(row.shape);
+        player.MeshFor(row.shape) = SkinMeshes::Of(row.shape);
     }
     return player;
 }

@@ -1,9 +1,9 @@
 #include "session/AutoplayBot.h"
 
-#include "actors/ArrowControl.h"
-#include "actors/ArrowUnit.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
+#include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"
 #include "world/RoadControl.h"

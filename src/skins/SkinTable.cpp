@@ -1,25 +1,18 @@
 #include "skins/SkinTable.h"
 
-#include "actors/PlayerControl.h"
 #include "platform/Prefs.h"
 
 namespace {
 using Obtain = SkinTable::Obtain;
 // The flag numbers do not follow the index order; this table is the authority.
 const SkinTable::Row kRows[] = {
-    {1, SkinShape::Cube, "Cube", &PlayerControl::newMeshCube, "paid2", Obtain::Coins, 100, false},
-    {2, SkinShape::Capsule, "Capsule", &PlayerControl::newMeshCapsule, "paid1", Obtain::Coins, 500,
-     false},
-    {3, SkinShape::Sphere, "Sphere", &PlayerControl::newMeshSphere, nullptr, Obtain::Free, 0,
-     false},
-    {4, SkinShape::Spike, "Spike", &PlayerControl::newMeshSpike, "paid4", Obtain::RewardVideo, 0,
-     false},
-    {5, SkinShape::Torus, "Torus", &PlayerControl::newMeshThorus, "paid3", Obtain::Coins, 1000,
-     false},
-    {6, SkinShape::Cylinder, "Cylinder", &PlayerControl::newMeshCylinder, "paid6", Obtain::Coins,
-     500, false},
-    {7, SkinShape::Bucky, "Bucky", &PlayerControl::newMeshBucky, "paid5", Obtain::Coins, 10000,
-     true},
+    {1, SkinShape::Cube, "Cube", "paid2", Obtain::Coins, 100, false},
+    {2, SkinShape::Capsule, "Capsule", "paid1", Obtain::Coins, 500, false},
+    {3, SkinShape::Sphere, "Sphere", nullptr, Obtain::Free, 0, false},
+    {4, SkinShape::Spike, "Spike", "paid4", Obtain::RewardVideo, 0, false},
+    {5, SkinShape::Torus, "Torus", "paid3", Obtain::Coins, 1000, false},
+    {6, SkinShape::Cylinder, "Cylinder", "paid6", Obtain::Coins, 500, false},
+    {7, SkinShape::Bucky, "Bucky", "paid5", Obtain::Coins, 10000, true},
 };
 } // namespace
 

@@ -1,13 +1,9 @@
 #pragma once
-// The one place that knows the skins: index under "Skin", shape, the ball's mesh field, how the
-// shop sells it, and what it does besides the shape. Index 0 (and any value outside the rows)
-// is the ball's own mesh.
+// The one place that knows the skins: index under "Skin", shape (the ball keeps a mesh field for
+// each), how the shop sells it, and what it does besides the shape. Index 0 (and any value outside
+// the rows) is the ball's own mesh.
 #include <cstdint>
-#include <memory>
 #include <span>
-
-class PlayerControl;
-struct Mesh;
 
 enum class SkinShape { Cube, Capsule, Sphere, Spike, Torus, Cylinder, Bucky };
 
@@ -19,7 +15,6 @@ public:
         SkinShape shape;
         // The shop's operation for the shape, and its label.
         const char* name;
-        std::shared_ptr<const Mesh> PlayerControl::*mesh;
         // Ownership flag key; null for a shape that is always owned.
         const char* flag;
         Obtain obtain;

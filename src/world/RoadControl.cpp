@@ -1,10 +1,10 @@
 #include "world/RoadControl.h"
 
-#include "actors/ArrowControl.h"
 #include "effects/EffectControl.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
+#include "world/ArrowControl.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/GameDefine.h"

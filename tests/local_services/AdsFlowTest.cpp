@@ -1,11 +1,11 @@
 #include "ServicesFixture.h"
 
-#include "actors/ArrowControl.h"
-#include "actors/ArrowUnit.h"
 #include "platform/App.h"
 #include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
 #include "services/AdPayment.h"
+#include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 
 #include <algorithm>
 #include <map>

@@ -1,10 +1,10 @@
 #include "support/TestGame.h"
 
-#include "actors/ArrowControl.h"
-#include "actors/ArrowUnit.h"
 #include "actors/PlayerControl.h"
 #include "platform/Rendering.h"
 #include "session/AutoplayBot.h"
+#include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 #include "world/BlockUnit.h"
 #include "world/MainObjControl.h"
 #include "world/RoadControl.h"

@@ -1,9 +1,9 @@
 #include "world/RunWorld.h"
 
-#include "actors/ArrowUnit.h"
 #include "effects/ColorMark.h"
 #include "effects/QuadCenterColor.h"
 #include "platform/Rendering.h"
+#include "world/ArrowUnit.h"
 #include "world/BlockUnit.h"
 
 #include <algorithm>

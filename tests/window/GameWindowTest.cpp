@@ -3,8 +3,6 @@
 // HUD's score.
 #include "WindowFixture.h"
 
-#include "actors/ArrowControl.h"
-#include "actors/ArrowUnit.h"
 #include "actors/PlayerControl.h"
 #include "config/SettingsFile.h"
 #include "platform/BuildSettings.h"
@@ -12,6 +10,8 @@
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "session/GameSession.h"
+#include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 #include "world/BlockUnit.h"
 #include "world/MainObjControl.h"
 #include "world/MainState.h"

@@ -2,13 +2,13 @@
 // The real run scene without the screens: registry, road, glass pool, arrows, ball, shatter pool
 // and camera, plus a sound player whose clips are named after their kinds and a recording audio
 // backend. Nothing here scores or ends a run: tests that reach a corner test use TestGame.
-#include "actors/ArrowControl.h"
 #include "actors/BoomControl.h"
 #include "actors/CameraController.h"
 #include "actors/PlayerControl.h"
 #include "engine/EngineCore.h"
 #include "engine/MemoryPrefs.h"
 #include "engine/RecordingAudio.h"
+#include "world/ArrowControl.h"
 #include "world/ColorBlockControl.h"
 #include "world/MainObjControl.h"
 #include "world/RoadControl.h"

@@ -1,6 +1,6 @@
 #include "world/RunWorld.h"
 
-#include "actors/ArrowUnit.h"
+#include "world/ArrowUnit.h"
 #include "world/MainState.h"
 
 #include <algorithm>

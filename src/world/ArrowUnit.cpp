@@ -1,4 +1,4 @@
-#include "actors/ArrowUnit.h"
+#include "world/ArrowUnit.h"
 
 #include "platform/Time.h"
 #include "world/GameDefine.h"

@@ -1,12 +1,12 @@
-#include "actors/ArrowControl.h"
+#include "world/ArrowControl.h"
 
-#include "actors/ArrowUnit.h"
 #include "audio/MainAudio.h"
 #include "audio/TypeAudio.h"
 #include "effects/EffectControl.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "world/ArrowUnit.h"
 #include "world/MainState.h"
 
 namespace {
