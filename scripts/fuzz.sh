@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/fuzz -j 3 >build/fuzz-build.log || { cat build/fuzz-build.log; exit 1; }
+cmake --build build/fuzz -j "$(bash scripts/jobs.sh)" >build/fuzz-build.log || { cat build/fuzz-build.log; exit 1; }
 
 declare -A targets=([script]=FuzzInputScript [settings]=FuzzSettingsFile
                     [command_line]=FuzzCommandLine)

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer (asan + ubsan) builds, runs
-# every test of both, the real-window tests under Xvfb included, then runs each fuzz target
-# for a bounded time (FUZZ_SECONDS, default 60), builds the web target and drives it in
-# headless Chromium, and runs the static checks (folder rules, format, clang-tidy).
+# Installs what is missing, runs the checks of seconds (folder rules, format), builds the
+# release and the sanitizer (asan + ubsan) builds, runs every test of both, the real-window
+# tests under Xvfb included, then runs each fuzz target for a bounded time (FUZZ_SECONDS,
+# default 60), builds the web target and drives it in headless Chromium, and runs clang-tidy.
+# Builds and tests take at most 4 jobs (scripts/jobs.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-jobs=$(nproc)
+echo "== layout and format"
+bash scripts/lint.sh quick
+
+jobs=$(bash scripts/jobs.sh)
 # Leaks inside system libraries (D-Bus, Mesa) are not the game's.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
@@ -33,5 +37,5 @@ bash scripts/web-build.sh
 echo "== web tests"
 node tests/web/web_test.mjs build/web
 
-echo "== lint"
-bash scripts/lint.sh
+echo "== clang-tidy"
+bash scripts/lint.sh tidy

@@ -8,6 +8,4 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 prefix=${HUEROLL_WEB_DEPS:-$HOME/.cache/hueroll-web}/prefix
 cmake --preset web -DHUEROLL_WEB_DEPS="$prefix" -DGLM_INCLUDE_DIR="$prefix/system" \
     -DSTB_INCLUDE_DIR="$prefix/system" -DCMAKE_CXX_FLAGS="-isystem $prefix/system" >/dev/null
-jobs=$(nproc)
-[ "$jobs" -gt 6 ] && jobs=6
-cmake --build --preset web -j "$jobs"
+cmake --build --preset web -j "$(bash scripts/jobs.sh)"

@@ -78,8 +78,7 @@ for p in libsdl2 libsdl2-mixer libsdl2-ttf freetype sqlite3; do
     fetch_source "$p"
 done
 
-jobs=$(nproc)
-[ "$jobs" -gt 6 ] && jobs=6
+jobs=$(bash scripts/jobs.sh)
 build() {
     local name=$1 source=$2
     shift 2
