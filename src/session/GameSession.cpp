@@ -81,6 +81,9 @@ void GameSession::ApplyInput(InputState& input) {
     if (bot && bot->WantsTap(frame)) {
         Tap(input, {0.5f, 0.5f});
     }
+    if (config.observer) {
+        config.observer->Input(input);
+    }
     if (config.services) {
         config.services->Frame(input);
     }
@@ -131,6 +134,9 @@ void GameSession::AfterFrame(double workMicros) {
     }
     Observe();
     ++framesRun;
+    if (config.observer) {
+        config.observer->FrameEnd(*this);
+    }
 }
 
 void GameSession::Observe() {

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps what a session depends on as it plays, and at each game over the replay of the
+// session so far. It also moves the live pointer to the grid cell it records, so the run that
+// is played and the one that is kept are the same.
+#include "replay/Replay.h"
+#include "session/FrameObserver.h"
+
+#include <optional>
+
+class ReplayRecorder : public FrameObserver {
+public:
+    // Takes the generator's state and the saved values now: before the session's first frame.
+    ReplayRecorder(float step, bool adsFill);
+
+    void Input(InputState& input) override;
+    void FrameEnd(const GameSession& session) override;
+
+    // The session up to its latest game over; none before the first.
+    const std::optional<Replay>& Last() const { return last; }
+
+private:
+    void Log(ReplayInput::Kind kind, uint16_t x, uint16_t y);
+    void Pointer(InputState& input);
+
+    Replay replay;
+    std::optional<Replay> last;
+    Vec2 screen{540.0f, 960.0f};
+    uint16_t cellX = 0;
+    uint16_t cellY = 0;
+    bool pointerSeen = false;
+    bool held = false;
+    bool overSeen = false;
+};
