@@ -13,9 +13,13 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayVerifier.h"
 #include "scenes/Clips.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
+#include "session/FixedStepClock.h"
 #include "session/GameSession.h"
 #include "session/InputScript.h"
 #include "store/DataDirLock.h"
@@ -47,9 +51,10 @@ std::filesystem::path GameApp::SettingsPath() const {
 
 namespace {
 GameSession::Config SessionConfig(const Options& options, std::vector<ScriptAction> script,
-                                  LocalServices& services) {
+                                  LocalServices& services, FrameObserver& recorder) {
     GameSession::Config config;
     config.services = &services;
+    config.observer = &recorder;
     config.frames = options.frames;
     config.script = std::move(script);
     config.stats = options.stats;
@@ -64,6 +69,34 @@ void PrintLines(const std::vector<std::string>& lines) {
         std::printf("%s\n", line.c_str());
     }
 }
+
+void PrintClaims(const char* label, const ReplayClaims& c) {
+    std::printf("%s: score %d corners %lld coins %d digest %016llx\n", label, c.score,
+                static_cast<long long>(c.corners), c.coins,
+                static_cast<unsigned long long>(c.digest));
+}
+
+// Headless, silent and against nothing on disk: 0 when the run gives what it claims.
+int VerifyFile(const std::string& path) {
+    std::string error;
+    const auto replay = ReplayFile::Load(path, error);
+    if (!replay) {
+        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
+        return 2;
+    }
+    Log::SetSink([](std::string_view) {});
+    const ReplayVerdict verdict = ReplayVerifier::Verify(*replay);
+    Log::SetSink({});
+    if (!verdict.error.empty()) {
+        std::fprintf(stderr, "hueroll: %s\n", verdict.error.c_str());
+        return 2;
+    }
+    std::printf("steps: %u\n", replay->steps);
+    PrintClaims("claimed", verdict.claimed);
+    PrintClaims("simulated", verdict.simulated);
+    std::printf("verdict: %s\n", verdict.Agree() ? "agree" : "disagree");
+    return verdict.Agree() ? 0 : 1;
+}
 } // namespace
 
 int GameApp::Run() {
@@ -73,6 +106,9 @@ int GameApp::Run() {
         return 2;
     }
     SetBuild(settings.settings);
+    if (!options.verifyPath.empty()) {
+        return VerifyFile(options.verifyPath);
+    }
     std::vector<ScriptAction> script;
     if (!options.scriptPath.empty()) {
         auto loaded = InputScript::Load(options.scriptPath);
@@ -117,7 +153,9 @@ int GameApp::Run() {
         };
     }
     LocalServices services(std::move(serviceConfig));
-    GameSession session(SessionConfig(options, std::move(script), services));
+    ReplayRecorder recorder(options.headless ? float(options.dt) : FixedStepClock::kStep,
+                            options.ads == AdsMode::Fill);
+    GameSession session(SessionConfig(options, std::move(script), services, recorder));
     RegisterGameScenes();
     EngineCore::Get().Boot();
 
@@ -142,10 +180,27 @@ int GameApp::Run() {
             std::printf("%s=%d\n", TextFile::Escape(key).c_str(), value);
         }
     }
+    if (!options.recordPath.empty() && !Record(recorder)) {
+        code = 1;
+    }
     // Objects release their voices and may touch the store as they go: the core drops the
     // services only after its objects, and before any of them is freed here.
     EngineCore::Reset();
     return code;
+}
+
+bool GameApp::Record(const ReplayRecorder& recorder) const {
+    if (!recorder.Last()) {
+        std::fprintf(stderr, "hueroll: no run ended, so no replay for %s\n",
+                     options.recordPath.c_str());
+        return false;
+    }
+    std::string error;
+    if (!ReplayFile::Save(options.recordPath, *recorder.Last(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs,

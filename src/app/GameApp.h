@@ -7,6 +7,7 @@
 #include <memory>
 
 class GameSession;
+class ReplayRecorder;
 class SqlitePrefs;
 class WindowFrontend;
 
@@ -22,6 +23,8 @@ public:
 private:
     std::filesystem::path DataDir() const;
     std::filesystem::path SettingsPath() const;
+    // --record: the last run's replay to its file; false, with a line, when there is none.
+    bool Record(const ReplayRecorder& recorder) const;
     int RunWindowed(GameSession& session, SqlitePrefs& prefs, std::future<PaintedSprites>& sprites);
 
     Options options;
