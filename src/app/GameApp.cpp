@@ -15,7 +15,7 @@
 #include "platform/Random.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
-#include "replay/ReplayVerifier.h"
+#include "replay/VerifyCommand.h"
 #include "scenes/Clips.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
@@ -69,34 +69,6 @@ void PrintLines(const std::vector<std::string>& lines) {
         std::printf("%s\n", line.c_str());
     }
 }
-
-void PrintClaims(const char* label, const ReplayClaims& c) {
-    std::printf("%s: score %d corners %lld coins %d digest %016llx\n", label, c.score,
-                static_cast<long long>(c.corners), c.coins,
-                static_cast<unsigned long long>(c.digest));
-}
-
-// Headless, silent and against nothing on disk: 0 when the run gives what it claims.
-int VerifyFile(const std::string& path) {
-    std::string error;
-    const auto replay = ReplayFile::Load(path, error);
-    if (!replay) {
-        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
-        return 2;
-    }
-    Log::SetSink([](std::string_view) {});
-    const ReplayVerdict verdict = ReplayVerifier::Verify(*replay);
-    Log::SetSink({});
-    if (!verdict.error.empty()) {
-        std::fprintf(stderr, "hueroll: %s\n", verdict.error.c_str());
-        return 2;
-    }
-    std::printf("steps: %u\n", replay->steps);
-    PrintClaims("claimed", verdict.claimed);
-    PrintClaims("simulated", verdict.simulated);
-    std::printf("verdict: %s\n", verdict.Agree() ? "agree" : "disagree");
-    return verdict.Agree() ? 0 : 1;
-}
 } // namespace
 
 int GameApp::Run() {
@@ -107,7 +79,7 @@ int GameApp::Run() {
     }
     SetBuild(settings.settings);
     if (!options.verifyPath.empty()) {
-        return VerifyFile(options.verifyPath);
+        return VerifyCommand::Run(options.verifyPath);
     }
     std::vector<ScriptAction> script;
     if (!options.scriptPath.empty()) {

@@ -44,10 +44,6 @@ const char* MissingDisplay() {
     return nullptr;
 }
 
-float NominalStep() {
-    const int fps = Time::TargetFrameRate();
-    return fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f;
-}
 } // namespace
 
 std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, std::string& error) {
@@ -179,18 +175,17 @@ double WindowDriver::Seconds(uint64_t counts) const {
 
 void WindowDriver::Frame(FrameSession& frameSession) {
     session = &frameSession;
-    const uint64_t start = SDL_GetPerformanceCounter();
-    float step = frameStart == 0 ? NominalStep() : float(Seconds(start - frameStart));
-    if (fixedStep > 0.0f) {
-        step = fixedStep;
-    }
+    uint64_t start = SDL_GetPerformanceCounter();
+    const double shown = frameStart == 0 ? clock.Step() : Seconds(start - frameStart);
     frameStart = start;
-    heldCounts = 0;
-    EngineCore::Get().RunFrame(step, hooks);
-    const uint64_t end = SDL_GetPerformanceCounter();
-    // Time held in the background belongs to no frame: the next step starts after it.
-    frameStart += heldCounts;
-    frameSession.AfterFrame(Seconds(end - start - heldCounts) * 1e6);
+    clock.Run(clock.Steps(shown), frameSession, hooks, [&] {
+        const uint64_t end = SDL_GetPerformanceCounter();
+        // Time held in the background belongs to no frame: the next step starts after it.
+        frameStart += heldCounts;
+        frameSession.AfterFrame(Seconds(end - start - heldCounts) * 1e6);
+        heldCounts = 0;
+        start = end;
+    });
 }
 
 void WindowDriver::PollEvents(FrameSession& frameSession) {

@@ -8,13 +8,7 @@
 void HeadlessDriver::Step(FrameSession& session) {
     const auto start = std::chrono::steady_clock::now();
     FrameHooks hooks;
-    hooks.pollEvents = [&session] {
-        InputState& input = EngineCore::Get().Input();
-        input.pointerPressed = false;
-        input.pointerReleased = false;
-        input.backPressed = false;
-        session.ApplyInput(input);
-    };
+    hooks.pollEvents = [&session] { session.ApplyInputAlone(); };
     EngineCore::Get().RunFrame(step, hooks);
     if (audio) {
         audio->Advance(step);

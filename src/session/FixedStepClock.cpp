@@ -4,6 +4,9 @@
 #include <cmath>
 
 int FixedStepClock::Steps(double seconds) {
+    if (fixedStep > 0.0f) {
+        return 1;
+    }
     // A quarter step either way: the jitter of a display's vsync, far from the half step that
     // would make the count ambiguous.
     const double tolerance = 0.25 * double(step);
@@ -19,4 +22,16 @@ int FixedStepClock::Steps(double seconds) {
         owed = std::min(owed, double(step));
     }
     return steps;
+}
+
+const FrameHooks& FixedStepClock::Hooks(FrameSession& session, const FrameHooks& hooks, bool first,
+                                        bool last) {
+    if (kindsSession != &session || kindsHooks != &hooks) {
+        kindsSession = &session;
+        kindsHooks = &hooks;
+        const std::function<void()> alone = [&session] { session.ApplyInputAlone(); };
+        kinds = {FrameHooks{alone, nullptr}, FrameHooks{alone, hooks.render},
+                 FrameHooks{hooks.pollEvents, nullptr}, hooks};
+    }
+    return kinds[size_t((first ? 2 : 0) + (last ? 1 : 0))];
 }

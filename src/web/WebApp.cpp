@@ -8,8 +8,12 @@
 #include "platform/BuildSettings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "replay/LinkText.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayRecorder.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
+#include "session/FixedStepClock.h"
 #include "session/GameSession.h"
 #include "store/WebPrefs.h"
 #include "web/LocalStorage.h"
@@ -21,9 +25,11 @@ namespace {
 // Packed with the build at this path of the page's file system.
 constexpr const char* kSettingsPath = "/data/hueroll.settings";
 
-GameSession::Config SessionConfig(const Options& options, LocalServices& services) {
+GameSession::Config SessionConfig(const Options& options, LocalServices& services,
+                                  FrameObserver& recorder) {
     GameSession::Config config;
     config.services = &services;
+    config.observer = &recorder;
     config.frames = options.frames;
     // The page may ask for the stats at any moment (two fixed histograms).
     config.stats = true;
@@ -59,7 +65,9 @@ int WebApp::Start() {
     // in. Due reminders are logged.
     services = std::make_unique<LocalServices>(
         LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
-    session = std::make_unique<GameSession>(SessionConfig(options, *services));
+    recorder =
+        std::make_unique<ReplayRecorder>(FixedStepClock::kStep, options.ads == AdsMode::Fill);
+    session = std::make_unique<GameSession>(SessionConfig(options, *services, *recorder));
     RegisterGameScenes();
     EngineCore::Get().Boot();
     silent = std::make_unique<RecordingAudio>();
@@ -104,4 +112,11 @@ std::string WebApp::Stats() const {
         }
     }
     return text;
+}
+
+std::string WebApp::LastReplayLink() const {
+    if (!recorder || !recorder->Last()) {
+        return "";
+    }
+    return LinkText::Encode(ReplayCodec::Encode(*recorder->Last()));
 }

@@ -11,6 +11,7 @@ class LocalServices;
 class LocalStorage;
 class MixerAudio;
 class RecordingAudio;
+class ReplayRecorder;
 class WebDriver;
 class WebPrefs;
 
@@ -25,12 +26,15 @@ public:
     WebDriver* Driver() const { return driver.get(); }
     // The session's "key: value" lines, for the page's tests and figures.
     std::string Stats() const;
+    // The replay of the session's latest run in link text; empty before the first game over.
+    std::string LastReplayLink() const;
 
 private:
     Options options;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<WebPrefs> prefs;
     std::unique_ptr<LocalServices> services;
+    std::unique_ptr<ReplayRecorder> recorder;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<RecordingAudio> silent;
     std::unique_ptr<WebDriver> driver;

@@ -4,6 +4,7 @@
 // hiding (the phone's background), the back gesture and its layout; the driver sizes the
 // drawing buffer to the canvas at the device's pixel ratio.
 #include "input/EventPump.h"
+#include "session/FixedStepClock.h"
 #include "session/FrameSession.h"
 
 #include <functional>
@@ -52,6 +53,8 @@ private:
     // Page clock (ms) at the start of the previous frame; negative before the first and after
     // the page comes back, so that the hidden time is no step of the game.
     double frameStartMs = -1.0;
+    // Measured frames to whole simulation steps, so that a played run can be replayed.
+    FixedStepClock clock;
     bool hidden = false;
     bool backRequested = false;
     int64_t framesShown = 0;

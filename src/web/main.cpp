@@ -51,6 +51,11 @@ EMSCRIPTEN_KEEPALIVE const char* hueroll_stats() {
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* hueroll_last_replay() {
+    answer = app ? app->LastReplayLink() : std::string();
+    return answer.c_str();
+}
+
 // "key=value" lines of the saved preferences as the game holds them.
 EMSCRIPTEN_KEEPALIVE const char* hueroll_prefs() {
     answer.clear();
