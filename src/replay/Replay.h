@@ -23,7 +23,9 @@ struct ReplayClaims {
 // One change of the platform input, applied in phase 2 of the simulation step `step`
 // (the engine's frame count, 1 for the first frame).
 struct ReplayInput {
-    enum class Kind : uint8_t { Press, Release, Back, Resize };
+    // AdWatched and AdClosed: the shown full-screen ad ended so (a script's doing).
+    enum class Kind : uint8_t { Press, Release, Back, Resize, AdWatched, AdClosed };
+    static constexpr uint8_t kKinds = 6;
     uint32_t step = 0;
     Kind kind = Kind::Press;
     // Press and Release: the pointer on a grid of 256 x 256 cells over the window, column from

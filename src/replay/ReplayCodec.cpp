@@ -1,14 +1,26 @@
 #include "replay/ReplayCodec.h"
 
-#include <bit>
 #include <cstring>
 
 namespace {
 constexpr uint8_t kMagic[3] = {'H', 'R', 'P'};
 // An input's first varint: steps since the previous input, then one bit for "at the previous
-// pointer cell" and two bits of kind.
-constexpr unsigned kKindBits = 3;
-constexpr uint32_t kSamePosition = 4;
+// pointer cell" and three bits of kind.
+constexpr unsigned kKindBits = 4;
+constexpr uint32_t kSamePosition = 8;
+
+// The bits of a float, as std::bit_cast would give them (the web's libc++ has none).
+uint32_t BitsOf(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float FloatOf(uint32_t bits) {
+    float f = 0.0f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 
 struct Writer {
     std::vector<uint8_t> out;
@@ -147,7 +159,10 @@ bool DecodeInput(Reader& r, ReplayInput& in, bool& pointerSeen, const ReplayInpu
         return false;
     }
     in.step = last.step + uint32_t(head >> kKindBits);
-    in.kind = ReplayInput::Kind(head & 3);
+    if ((head & 7) >= ReplayInput::kKinds) {
+        return r.Fail("an input of unknown kind");
+    }
+    in.kind = ReplayInput::Kind(head & 7);
     const bool same = (head & kSamePosition) != 0;
     const bool pointer =
         in.kind == ReplayInput::Kind::Press || in.kind == ReplayInput::Kind::Release;
@@ -243,7 +258,7 @@ bool DecodeHeader(Reader& r, Replay& replay) {
     if (!r.Fixed(stepBits, 4) || !r.Byte(flags)) {
         return false;
     }
-    replay.step = std::bit_cast<float>(uint32_t(stepBits));
+    replay.step = FloatOf(uint32_t(stepBits));
     // Also refuses NaN, which fails both comparisons.
     if (!(replay.step >= 1.0f / 1000.0f && replay.step <= 1.0f / 3.0f)) {
         return r.Fail("a step outside 1/1000 to 1/3 s");
@@ -295,7 +310,7 @@ std::vector<uint8_t> ReplayCodec::Encode(const Replay& replay) {
     for (uint32_t word : replay.generator) {
         w.Fixed(word, 4);
     }
-    w.Fixed(std::bit_cast<uint32_t>(replay.step), 4);
+    w.Fixed(BitsOf(replay.step), 4);
     w.Byte(replay.adsFill ? 1 : 0);
     w.Varint(replay.saved.size());
     for (const auto& [key, value] : replay.saved) {

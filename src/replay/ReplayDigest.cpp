@@ -8,7 +8,7 @@
 #include "session/GameSession.h"
 #include "world/MainState.h"
 
-#include <bit>
+#include <cstring>
 
 namespace {
 // FNV-1a, 64 bits: the same on every build, and enough to tell runs apart.
@@ -27,7 +27,11 @@ struct Hash {
             Bytes(&b, 1);
         }
     }
-    void Float(float f) { Word(std::bit_cast<uint32_t>(f)); }
+    void Float(float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        Word(bits);
+    }
     void Vector(Vec3 v) {
         Float(v.x);
         Float(v.y);

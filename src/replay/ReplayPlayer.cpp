@@ -1,5 +1,6 @@
 #include "replay/ReplayPlayer.h"
 
+#include "local_services/LocalServices.h"
 #include "platform/Camera.h"
 
 void ReplayPlayer::Input(InputState& input) {
@@ -20,6 +21,10 @@ void ReplayPlayer::Input(InputState& input) {
             break;
         case ReplayInput::Kind::Resize:
             input.screenSize = {float(in.x), float(in.y)};
+            break;
+        case ReplayInput::Kind::AdWatched:
+        case ReplayInput::Kind::AdClosed:
+            services.EndAd(in.kind == ReplayInput::Kind::AdWatched);
             break;
         }
     }

@@ -3,15 +3,20 @@
 #include "replay/Replay.h"
 #include "session/FrameObserver.h"
 
+class LocalServices;
+
 class ReplayPlayer : public FrameObserver {
 public:
-    explicit ReplayPlayer(const Replay& replay) : replay(replay) {}
+    ReplayPlayer(const Replay& replay, LocalServices& services)
+        : replay(replay), services(services) {}
 
     void Input(InputState& input) override;
+    void AdEnded(bool) override {}
     void FrameEnd(const GameSession&) override {}
 
 private:
     const Replay& replay;
+    LocalServices& services;
     size_t next = 0;
     uint16_t cellX = 0;
     uint16_t cellY = 0;

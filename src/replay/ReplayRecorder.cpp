@@ -60,6 +60,10 @@ void ReplayRecorder::Pointer(InputState& input) {
                                         : Vec2(0.0f);
 }
 
+void ReplayRecorder::AdEnded(bool watched) {
+    Log(watched ? ReplayInput::Kind::AdWatched : ReplayInput::Kind::AdClosed, 0, 0);
+}
+
 void ReplayRecorder::FrameEnd(const GameSession& session) {
     const bool over = MainState::GetState() == MainState::State::GameOver;
     if (over && !overSeen) {

@@ -13,6 +13,7 @@ public:
     ReplayRecorder(float step, bool adsFill);
 
     void Input(InputState& input) override;
+    void AdEnded(bool watched) override;
     void FrameEnd(const GameSession& session) override;
 
     // The session up to its latest game over; none before the first.

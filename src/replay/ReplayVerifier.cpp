@@ -32,7 +32,7 @@ ReplayVerdict ReplayVerifier::Verify(const Replay& replay, const Limits& limits)
     SetAudio(&silent);
     {
         LocalServices services({{}, replay.adsFill, "You", {}});
-        ReplayPlayer player(replay);
+        ReplayPlayer player(replay, services);
         GameSession::Config config;
         config.services = &services;
         config.frames = replay.steps;

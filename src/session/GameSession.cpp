@@ -120,9 +120,11 @@ void GameSession::Apply(const ScriptAction& action, InputState& input) {
         break;
     case ScriptAction::Kind::AdComplete:
     case ScriptAction::Kind::AdClose:
-        if (!config.services ||
-            !config.services->EndAd(action.kind == ScriptAction::Kind::AdComplete)) {
+        const bool watched = action.kind == ScriptAction::Kind::AdComplete;
+        if (!config.services || !config.services->EndAd(watched)) {
             Log::Write("script: no full-screen ad is showing" + at);
+        } else if (config.observer) {
+            config.observer->AdEnded(watched);
         }
         break;
     }
