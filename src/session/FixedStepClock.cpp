@@ -8,20 +8,23 @@ int FixedStepClock::Steps(double seconds) {
         return 1;
     }
     // A quarter step either way: the jitter of a display's vsync, far from the half step that
-    // would make the count ambiguous.
+    // would make the count ambiguous. What is left over, early or late, is carried: the
+    // jitter of one frame is made up in the next, and the steps keep the wall clock's pace.
     const double tolerance = 0.25 * double(step);
     owed += std::max(seconds, 0.0);
     const double whole = std::round(owed / double(step));
-    int steps = 0;
+    double steps = std::floor(owed / double(step));
     if (whole >= 1.0 && std::abs(owed - whole * double(step)) <= tolerance) {
-        steps = int(std::min(whole, double(kMaxSteps)));
-        owed = 0.0;
-    } else {
-        steps = int(std::min(std::floor(owed / double(step)), double(kMaxSteps)));
-        owed -= double(steps) * double(step);
-        owed = std::min(owed, double(step));
+        steps = whole;
     }
-    return steps;
+    if (steps >= double(kMaxSteps)) {
+        // A stall: what is beyond the longest step is dropped, not caught up.
+        owed = 0.0;
+        return kMaxSteps;
+    }
+    steps = std::max(steps, 0.0);
+    owed = std::clamp(owed - steps * double(step), -tolerance, double(step));
+    return int(steps);
 }
 
 const FrameHooks& FixedStepClock::Hooks(FrameSession& session, const FrameHooks& hooks, bool first,

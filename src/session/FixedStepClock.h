@@ -2,7 +2,7 @@
 // Turns measured frame times into whole simulation steps of one fixed length, so that a run
 // played in a window or a page repeats exactly from its replay. A frame within a small
 // tolerance of a whole number of steps counts as exactly that many (the display's own pace,
-// measured with jitter); other time is carried to the next frame.
+// measured with jitter); the time left over either way is carried to the next frame.
 #include "session/FrameSession.h"
 
 #include <array>
