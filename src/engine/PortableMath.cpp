@@ -10,27 +10,30 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfPiHigh = 1.5707963267341256141662597656;
 constexpr double kHalfPiLow = 6.077100506506192601e-11;
 
-// Taylor series about 0 for |r| <= pi / 4, to far below a float's last place.
+// Taylor series about 0 for |r| <= pi / 4, summed by Horner's rule; the first term left out is
+// below 1e-16. The coefficients are 1/n! with alternating signs, folded by the compiler.
 double SinSeries(double r) {
+    constexpr double c[] = {
+        -1.0 / 6.0,        1.0 / 120.0,        -1.0 / 5040.0,         1.0 / 362880.0,
+        -1.0 / 39916800.0, 1.0 / 6227020800.0, -1.0 / 1307674368000.0};
     const double r2 = r * r;
-    double term = r;
-    double sum = r;
-    for (int n = 1; n <= 8; ++n) {
-        term *= -r2 / double((2 * n) * (2 * n + 1));
-        sum += term;
+    double sum = c[6];
+    for (int i = 5; i >= 0; --i) {
+        sum = sum * r2 + c[i];
     }
-    return sum;
+    return r + r * r2 * sum;
 }
 
 double CosSeries(double r) {
+    constexpr double c[] = {
+        -1.0 / 2.0,       1.0 / 24.0,        -1.0 / 720.0,         1.0 / 40320.0,
+        -1.0 / 3628800.0, 1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0};
     const double r2 = r * r;
-    double term = 1.0;
-    double sum = 1.0;
-    for (int n = 1; n <= 8; ++n) {
-        term *= -r2 / double((2 * n - 1) * (2 * n));
-        sum += term;
+    double sum = c[7];
+    for (int i = 6; i >= 0; --i) {
+        sum = sum * r2 + c[i];
     }
-    return sum;
+    return 1.0 + r2 * sum;
 }
 
 void Reduce(double x, double& sine, double& cosine) {
@@ -59,8 +62,11 @@ void Reduce(double x, double& sine, double& cosine) {
 }
 
 // atan for x >= 0: two halvings of the angle (atan x = 2 atan(x / (1 + sqrt(1 + x^2)))) bring
-// any argument under tan(pi/8), where the odd series converges fast.
+// any argument under tan(pi/16), where the odd series is below 1e-16 after eleven terms.
 double AtanPositive(double x) {
+    constexpr double c[] = {1.0,        -1.0 / 3.0,  1.0 / 5.0,  -1.0 / 7.0,
+                            1.0 / 9.0,  -1.0 / 11.0, 1.0 / 13.0, -1.0 / 15.0,
+                            1.0 / 17.0, -1.0 / 19.0, 1.0 / 21.0, -1.0 / 23.0};
     bool inverted = false;
     if (x > 1.0) {
         x = 1.0 / x;
@@ -70,14 +76,12 @@ double AtanPositive(double x) {
         x = x / (1.0 + std::sqrt(1.0 + x * x));
     }
     const double x2 = x * x;
-    double power = x;
-    double sum = x;
-    for (int n = 1; n <= 12; ++n) {
-        power *= -x2;
-        sum += power / double(2 * n + 1);
+    double sum = c[11];
+    for (int i = 10; i >= 0; --i) {
+        sum = sum * x2 + c[i];
     }
-    sum *= 4.0;
-    return inverted ? kHalfPi - sum : sum;
+    const double angle = 4.0 * x * sum;
+    return inverted ? kHalfPi - angle : angle;
 }
 } // namespace
 

@@ -24,6 +24,8 @@ public:
     virtual void AfterFrame(double workMicros) = 0;
     // Once the frame is shown; `frameMicros` runs from the frame's start to the end of its swap.
     virtual void FrameShown(double frameMicros) { (void)frameMicros; }
+    // The frame times are kept: a driver that has to read a clock for them may skip it when not.
+    virtual bool KeepsTimes() const { return true; }
     // The frame limit was reached.
     virtual bool Done() const = 0;
 };

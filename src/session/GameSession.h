@@ -40,6 +40,7 @@ public:
     void AfterFrame(double workMicros) override;
     void FrameShown(double frameMicros) override;
     bool Done() const override;
+    bool KeepsTimes() const override { return config.stats; }
 
     // "key: value" lines of DESIGN.md's --stats.
     std::vector<std::string> StatsLines() const;
