@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/RunTally.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/VerifyCommand.h"
@@ -126,8 +127,9 @@ int GameApp::Run() {
     }
     LocalServices services(std::move(serviceConfig));
     ReplayRecorder recorder(options.headless ? float(options.dt) : FixedStepClock::kStep,
-                            options.ads == AdsMode::Fill);
+                            options.ads == AdsMode::Fill, &prefs);
     GameSession session(SessionConfig(options, std::move(script), services, recorder));
+    SetRunTally(&recorder);
     RegisterGameScenes();
     EngineCore::Get().Boot();
 

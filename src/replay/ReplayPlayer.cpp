@@ -2,6 +2,7 @@
 
 #include "local_services/LocalServices.h"
 #include "platform/Camera.h"
+#include "replay/ReplayDigest.h"
 
 void ReplayPlayer::Input(InputState& input) {
     const auto step = uint32_t(EngineCore::Get().FrameCount());
@@ -36,5 +37,11 @@ void ReplayPlayer::Input(InputState& input) {
     // As the window does before the first-frame steps of each frame.
     if (Camera* camera = Camera::Main()) {
         camera->aspect = screen.x / screen.y;
+    }
+}
+
+void ReplayPlayer::Tallied(bool) {
+    if (session != nullptr && EngineCore::Get().FrameCount() == int64_t(replay.steps)) {
+        claims = ReplayDigest::Claims(*session);
     }
 }

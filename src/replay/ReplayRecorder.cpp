@@ -4,11 +4,10 @@
 #include "platform/Random.h"
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayDigest.h"
-#include "world/MainState.h"
 
 #include <cmath>
 
-ReplayRecorder::ReplayRecorder(float step, bool adsFill) {
+ReplayRecorder::ReplayRecorder(float step, bool adsFill, SavedReplays* store) : store(store) {
     replay.step = step;
     replay.adsFill = adsFill;
     replay.generator = Random::State();
@@ -64,12 +63,22 @@ void ReplayRecorder::AdEnded(bool watched) {
     Log(watched ? ReplayInput::Kind::AdWatched : ReplayInput::Kind::AdClosed, 0, 0);
 }
 
-void ReplayRecorder::FrameEnd(const GameSession& session) {
-    const bool over = MainState::GetState() == MainState::State::GameOver;
-    if (over && !overSeen) {
-        replay.steps = uint32_t(EngineCore::Get().FrameCount());
-        replay.claims = ReplayDigest::Claims(session);
-        last = replay;
+void ReplayRecorder::FrameEnd(const GameSession& s) {
+    session = &s;
+}
+
+void ReplayRecorder::Tallied(bool newBest) {
+    if (session == nullptr) {
+        return;
     }
-    overSeen = over;
+    replay.steps = uint32_t(EngineCore::Get().FrameCount());
+    replay.claims = ReplayDigest::Claims(*session);
+    last = replay;
+    if (store != nullptr) {
+        const std::vector<uint8_t> bytes = ReplayCodec::Encode(replay);
+        store->PutReplay("last", bytes);
+        if (newBest) {
+            store->PutReplay("best", bytes);
+        }
+    }
 }

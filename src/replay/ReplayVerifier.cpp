@@ -7,6 +7,7 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
+#include "platform/RunTally.h"
 #include "replay/ReplayDigest.h"
 #include "replay/ReplayPlayer.h"
 #include "scenes/GameScenes.h"
@@ -38,12 +39,14 @@ ReplayVerdict ReplayVerifier::Verify(const Replay& replay, const Limits& limits)
         config.frames = replay.steps;
         config.observer = &player;
         GameSession session(std::move(config));
+        SetRunTally(&player);
         RegisterGameScenes();
         Random::SetState(replay.generator);
         EngineCore::Get().Boot();
         HeadlessDriver(replay.step, &silent).Run(session);
         verdict.stepsRun = uint32_t(EngineCore::Get().FrameCount());
-        verdict.simulated = ReplayDigest::Claims(session);
+        verdict.tallied = player.Claims().has_value();
+        verdict.simulated = player.Claims().value_or(ReplayDigest::Claims(session));
         EngineCore::Reset();
     }
     ResetGameProcessState();

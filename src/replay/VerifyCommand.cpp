@@ -30,7 +30,8 @@ int VerifyCommand::Run(const std::string& path) {
     }
     std::printf("steps: %u\n", replay->steps);
     PrintClaims("claimed", verdict.claimed);
-    PrintClaims("simulated", verdict.simulated);
+    PrintClaims(verdict.tallied ? "simulated" : "simulated (no game over at the last step)",
+                verdict.simulated);
     std::printf("verdict: %s\n", verdict.Agree() ? "agree" : "disagree");
     return verdict.Agree() ? 0 : 1;
 }

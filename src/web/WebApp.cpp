@@ -8,6 +8,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/RunTally.h"
 #include "replay/LinkText.h"
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayRecorder.h"
@@ -65,9 +66,10 @@ int WebApp::Start() {
     // in. Due reminders are logged.
     services = std::make_unique<LocalServices>(
         LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
-    recorder =
-        std::make_unique<ReplayRecorder>(FixedStepClock::kStep, options.ads == AdsMode::Fill);
+    recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, options.ads == AdsMode::Fill,
+                                                prefs.get());
     session = std::make_unique<GameSession>(SessionConfig(options, *services, *recorder));
+    SetRunTally(recorder.get());
     RegisterGameScenes();
     EngineCore::Get().Boot();
     silent = std::make_unique<RecordingAudio>();

@@ -2,6 +2,7 @@
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayVerifier.h"
+#include "store/SqlitePrefs.h"
 #include "support/GameProcess.h"
 #include "support/ReplayRuns.h"
 
@@ -128,4 +129,34 @@ TEST_F(ReplayVerifyTest, TheCommandSaysDisagreeWithOneAndMalformedWithTwo) {
     const Outcome mixed = RunGame("--verify " + path.string() + " --autoplay");
     EXPECT_EQ(mixed.code, 2);
     EXPECT_EQ(mixed.out, "hueroll: --autoplay cannot be used with --verify\n");
+}
+
+TEST_F(ReplayVerifyTest, TheStoreKeepsTheReplaysOfTheBestRunAndOfTheLastOne) {
+    const auto data = dir / "data";
+    // Verifies the stored replay `name` and returns its claimed score.
+    auto stored = [&](const std::string& name) {
+        const SqlitePrefs prefs(data);
+        std::string error;
+        const auto replay = ReplayCodec::Decode(prefs.GetReplay(name), error);
+        EXPECT_TRUE(replay) << name << ": " << error;
+        const auto file = dir / (name + ".hrp");
+        EXPECT_TRUE(ReplayFile::Save(file, *replay, error));
+        const Outcome verified = RunGame("--verify " + file.string());
+        EXPECT_EQ(verified.code, 0) << name << "\n" << verified.out;
+        return replay->claims.score;
+    };
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 6 --die-at 9 --frames 2000 --data-dir " +
+                      data.string())
+                  .code,
+              0);
+    EXPECT_EQ(stored("best"), 9);
+    EXPECT_EQ(stored("last"), 9);
+    EXPECT_EQ(SqlitePrefs(data).GetInt("best"), 9);
+    // A lower score: a new last run, the best one stays.
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --die-at 2 --frames 2000 --data-dir " +
+                      data.string())
+                  .code,
+              0);
+    EXPECT_EQ(stored("best"), 9);
+    EXPECT_EQ(stored("last"), 2);
 }
