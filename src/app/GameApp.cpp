@@ -4,6 +4,7 @@
 #include "config/SettingsFile.h"
 #include "config/TextFile.h"
 #include "engine/EngineCore.h"
+#include "engine/MemoryPrefs.h"
 #include "engine/RecordingAudio.h"
 #include "headless/HeadlessDriver.h"
 #include "local_services/LocalServices.h"
@@ -16,6 +17,7 @@
 #include "platform/RunTally.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ReplayWatch.h"
 #include "replay/VerifyCommand.h"
 #include "scenes/Clips.h"
 #include "scenes/GameScenes.h"
@@ -91,6 +93,9 @@ int GameApp::Run() {
         }
         script = std::move(loaded.actions);
     }
+    if (!options.replayPath.empty()) {
+        return Watch(std::move(script));
+    }
     if (options.seed) {
         Random::Seed(*options.seed);
     }
@@ -159,6 +164,51 @@ int GameApp::Run() {
     }
     // Objects release their voices and may touch the store as they go: the core drops the
     // services only after its objects, and before any of them is freed here.
+    EngineCore::Reset();
+    return code;
+}
+
+// The run as it was played, in the window, against a store of its own: nothing on disk changes.
+int GameApp::Watch(std::vector<ScriptAction> script) {
+    std::string error;
+    const auto replay = ReplayFile::Load(options.replayPath, error);
+    if (!replay) {
+        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
+        return 2;
+    }
+    frontend = WindowModule::Load(error);
+    if (!frontend) {
+        std::fprintf(stderr, "hueroll: cannot open a window without its module (%s)\n",
+                     error.c_str());
+        return 1;
+    }
+    auto sprites = std::async(std::launch::async, PaintSprites);
+    MemoryPrefs prefs;
+    for (const auto& [key, value] : replay->saved) {
+        prefs.SetInt(key, value);
+    }
+    SetPrefs(&prefs);
+    Random::SetState(replay->generator);
+    LocalServices services({{}, replay->adsFill, "You", {}});
+    ReplayWatch watch(*replay, services, [] { App::Quit(); });
+    GameSession session(SessionConfig(options, std::move(script), services, watch));
+    RegisterGameScenes();
+    EngineCore::Get().Boot();
+    RecordingAudio silent;
+    SetAudio(&silent);
+    const WindowFrontend::Options window{options.windowWidth, options.windowHeight,
+                                         options.fullscreen, options.screenshotPath, replay->step};
+    int code = 0;
+    if (!frontend->Open(window, error)) {
+        std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
+        code = 1;
+    } else {
+        RegisterSprites(sprites.get());
+        code = frontend->Run(session, Clips::All(), [] {});
+    }
+    if (options.stats) {
+        PrintLines(session.StatsLines());
+    }
     EngineCore::Reset();
     return code;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "config/CommandLine.h"
 #include "scenes/Sprites.h"
+#include "session/InputScript.h"
 
 #include <filesystem>
 #include <future>
@@ -23,6 +24,9 @@ public:
 private:
     std::filesystem::path DataDir() const;
     std::filesystem::path SettingsPath() const;
+    // --replay: watch a recorded run in the window.
+    // `script`: the viewer's input (a tap ends the watching).
+    int Watch(std::vector<ScriptAction> script);
     // --record: the last run's replay to its file; false, with a line, when there is none.
     bool Record(const ReplayRecorder& recorder) const;
     int RunWindowed(GameSession& session, SqlitePrefs& prefs, std::future<PaintedSprites>& sprites);

@@ -77,6 +77,14 @@ std::string ArgumentWalker::CheckCombination(const Options& options) const {
             }
         }
     }
+    // Watching is the recorded run: no bot, no seed and no recording of its own.
+    if (Seen("--replay")) {
+        for (std::string_view name : {"--autoplay", "--record", "--seed"}) {
+            if (Seen(name)) {
+                return "hueroll: " + std::string(name) + " cannot be used with --replay";
+            }
+        }
+    }
     for (std::string_view name : {"--die-at", "--autoplay-from", "--runs"}) {
         if (!options.autoplay && Seen(name)) {
             return "hueroll: " + std::string(name) + " needs --autoplay";

@@ -49,6 +49,8 @@ public:
     // measured again), so that a test's frames show the same moments however loaded the
     // machine is.
     void SetFixedStep(float seconds) { clock.SetFixedStep(seconds); }
+    // The length of a simulation step (FixedStepClock::kStep unless a replay has its own).
+    void SetStep(float seconds) { clock = FixedStepClock(seconds); }
 
     // Window size in pixels (what input and layout use).
     Vec2 DrawableSize() const;

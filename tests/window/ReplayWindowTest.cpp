@@ -5,7 +5,9 @@
 #include "support/GameProcess.h"
 #include "support/ReplayRuns.h"
 
+#include <fstream>
 #include <future>
+#include <map>
 
 namespace {
 using ReplayWindowTest = GameProcessTest;
@@ -57,4 +59,46 @@ TEST_F(ReplayWindowTest, RunsPlayedInTheWindowVerifyHeadlessAndMatchTheHeadlessR
         EXPECT_EQ(p.windowed->claims, p.headless->claims) << p.name;
         EXPECT_EQ(p.windowed->steps, p.headless->steps) << p.name;
     }
+}
+
+namespace {
+// Every file of a folder and its bytes.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+} // namespace
+
+TEST_F(ReplayWindowTest, WatchingPlaysTheRunUntilATapAndChangesNothingSaved) {
+    const auto data = dir / "data";
+    const auto replay = dir / "run.hrp";
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 6 --die-at 9 --frames 2000 --data-dir " +
+                      data.string() + " --record " + replay.string())
+                  .code,
+              0);
+    std::string error;
+    const auto recorded = ReplayFile::Load(replay, error);
+    ASSERT_TRUE(recorded) << error;
+    const auto before = Files(data);
+    // The viewer taps well after the run's game over; the watching ends in that frame.
+    const auto script = dir / "viewer.txt";
+    std::ofstream(script) << recorded->steps + 60 << " tap\n";
+    const Outcome watched = RunGame("--replay " + replay.string() + " --data-dir " + data.string() +
+                                    " --script " + script.string() + " --frames 5000 --stats");
+    ASSERT_EQ(watched.code, 0) << watched.out;
+    auto stats = Stats(watched.out);
+    EXPECT_EQ(stats["frames"], std::to_string(recorded->steps + 60));
+    EXPECT_EQ(stats["score"], std::to_string(recorded->claims.score));
+    EXPECT_EQ(stats["state"], "GameOver");
+    EXPECT_EQ(Files(data), before);
+
+    const Outcome mixed = RunGame("--replay " + replay.string() + " --autoplay");
+    EXPECT_EQ(mixed.code, 2);
+    EXPECT_EQ(mixed.out, "hueroll: --autoplay cannot be used with --replay\n");
 }
