@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // xoshiro128**: small, fast, and the same sequence on every platform for a seed.
@@ -33,7 +34,7 @@ public:
     std::array<uint32_t, 4> State() const { return {s[0], s[1], s[2], s[3]}; }
     void SetState(const std::array<uint32_t, 4>& state) {
         for (int i = 0; i < 4; ++i) {
-            s[i] = state[size_t(i)];
+            s[i] = state[std::size_t(i)];
         }
     }
 

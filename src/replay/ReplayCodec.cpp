@@ -1,9 +1,12 @@
 #include "replay/ReplayCodec.h"
 
+#include "replay/ByteReader.h"
+#include "replay/ByteWriter.h"
+
 #include <cstring>
 
 namespace {
-constexpr uint8_t kMagic[3] = {'H', 'R', 'P'};
+constexpr std::string_view kMagic = "HRP";
 // An input's first varint: steps since the previous input, then one bit for "at the previous
 // pointer cell" and three bits of kind.
 constexpr unsigned kKindBits = 4;
@@ -22,80 +25,7 @@ float FloatOf(uint32_t bits) {
     return f;
 }
 
-struct Writer {
-    std::vector<uint8_t> out;
-
-    void Byte(uint8_t b) { out.push_back(b); }
-    void Varint(uint64_t v) {
-        while (v >= 0x80) {
-            out.push_back(uint8_t(v | 0x80));
-            v >>= 7;
-        }
-        out.push_back(uint8_t(v));
-    }
-    void Signed(int64_t v) { Varint((uint64_t(v) << 1) ^ uint64_t(v >> 63)); }
-    void Fixed(uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out.push_back(uint8_t(v >> (8 * i)));
-        }
-    }
-};
-
-// Every read checks what is left; the first failure keeps its line and stops the rest.
-struct Reader {
-    std::span<const uint8_t> in;
-    size_t at = 0;
-    std::string error;
-
-    bool Fail(const std::string& why) {
-        if (error.empty()) {
-            error = "replay: " + why + " (at byte " + std::to_string(at) + ")";
-        }
-        return false;
-    }
-    size_t Left() const { return in.size() - at; }
-    bool Byte(uint8_t& b) {
-        if (Left() < 1) {
-            return Fail("ends early");
-        }
-        b = in[at++];
-        return true;
-    }
-    bool Varint(uint64_t& v, uint64_t max) {
-        v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            uint8_t b = 0;
-            if (!Byte(b)) {
-                return false;
-            }
-            v |= uint64_t(b & 0x7f) << shift;
-            if ((b & 0x80) == 0) {
-                return v <= max || Fail("a number over its bound " + std::to_string(max));
-            }
-        }
-        return Fail("a number longer than ten bytes");
-    }
-    bool Signed(int64_t& v, int64_t min, int64_t max) {
-        uint64_t z = 0;
-        if (!Varint(z, UINT64_MAX)) {
-            return false;
-        }
-        v = int64_t(z >> 1) ^ -int64_t(z & 1);
-        return (v >= min && v <= max) || Fail("a number out of its range");
-    }
-    bool Fixed(uint64_t& v, int bytes) {
-        if (Left() < size_t(bytes)) {
-            return Fail("ends early");
-        }
-        v = 0;
-        for (int i = 0; i < bytes; ++i) {
-            v |= uint64_t(in[at++]) << (8 * i);
-        }
-        return true;
-    }
-};
-
-void EncodeInputs(Writer& w, const std::vector<ReplayInput>& inputs) {
+void EncodeInputs(ByteWriter& w, const std::vector<ReplayInput>& inputs) {
     w.Varint(inputs.size());
     uint32_t lastStep = 0;
     uint16_t lastX = 0;
@@ -123,7 +53,7 @@ void EncodeInputs(Writer& w, const std::vector<ReplayInput>& inputs) {
     }
 }
 
-bool DecodeSaved(Reader& r, Replay& replay) {
+bool DecodeSaved(ByteReader& r, Replay& replay) {
     uint64_t count = 0;
     if (!r.Varint(count, ReplayCodec::kMaxSaved)) {
         return false;
@@ -133,11 +63,13 @@ bool DecodeSaved(Reader& r, Replay& replay) {
         if (!r.Varint(length, ReplayCodec::kMaxKeyLength)) {
             return false;
         }
-        if (length == 0 || r.Left() < length) {
-            return r.Fail(length == 0 ? "an empty key" : "ends early");
+        std::string key;
+        if (length == 0) {
+            return r.Fail("an empty key");
         }
-        std::string key(reinterpret_cast<const char*>(r.in.data() + r.at), size_t(length));
-        r.at += size_t(length);
+        if (!r.Text(size_t(length), key)) {
+            return false;
+        }
         if (!ReplayCodec::KeyFits(key)) {
             return r.Fail("a key with a character outside printable ASCII");
         }
@@ -153,7 +85,7 @@ bool DecodeSaved(Reader& r, Replay& replay) {
     return true;
 }
 
-bool DecodeInput(Reader& r, ReplayInput& in, bool& pointerSeen, const ReplayInput& last) {
+bool DecodeInput(ByteReader& r, ReplayInput& in, bool& pointerSeen, const ReplayInput& last) {
     uint64_t head = 0;
     if (!r.Varint(head, uint64_t(ReplayCodec::kMaxSteps) << kKindBits)) {
         return false;
@@ -196,7 +128,7 @@ bool DecodeInput(Reader& r, ReplayInput& in, bool& pointerSeen, const ReplayInpu
     return true;
 }
 
-bool DecodeInputs(Reader& r, Replay& replay) {
+bool DecodeInputs(ByteReader& r, Replay& replay) {
     uint64_t count = 0;
     if (!r.Varint(count, ReplayCodec::kMaxBytes)) {
         return false;
@@ -224,12 +156,13 @@ bool DecodeInputs(Reader& r, Replay& replay) {
     return true;
 }
 
-bool DecodeHeader(Reader& r, Replay& replay) {
-    if (r.Left() < 4 || std::memcmp(r.in.data(), kMagic, 3) != 0) {
+bool DecodeHeader(ByteReader& r, Replay& replay) {
+    std::string mark;
+    uint8_t format = 0;
+    if (r.Left() < 4 || !r.Text(3, mark) || mark != kMagic) {
+        r.Seek(0);
         return r.Fail("not a replay (no HRP mark)");
     }
-    r.at = 3;
-    uint8_t format = 0;
     r.Byte(format);
     replay.formatVersion = format;
     if (format != Replay::kFormatVersion) {
@@ -270,7 +203,7 @@ bool DecodeHeader(Reader& r, Replay& replay) {
     return true;
 }
 
-bool DecodeClaims(Reader& r, Replay& replay) {
+bool DecodeClaims(ByteReader& r, Replay& replay) {
     uint64_t steps = 0;
     int64_t score = 0;
     uint64_t corners = 0;
@@ -303,8 +236,8 @@ bool ReplayCodec::KeyFits(std::string_view key) {
 }
 
 std::vector<uint8_t> ReplayCodec::Encode(const Replay& replay) {
-    Writer w;
-    w.out.assign(std::begin(kMagic), std::end(kMagic));
+    ByteWriter w;
+    w.Bytes(kMagic);
     w.Byte(uint8_t(replay.formatVersion));
     w.Varint(replay.simulationVersion);
     for (uint32_t word : replay.generator) {
@@ -315,7 +248,7 @@ std::vector<uint8_t> ReplayCodec::Encode(const Replay& replay) {
     w.Varint(replay.saved.size());
     for (const auto& [key, value] : replay.saved) {
         w.Varint(key.size());
-        w.out.insert(w.out.end(), key.begin(), key.end());
+        w.Bytes(key);
         w.Signed(value);
     }
     EncodeInputs(w, replay.inputs);
@@ -324,11 +257,11 @@ std::vector<uint8_t> ReplayCodec::Encode(const Replay& replay) {
     w.Varint(uint64_t(replay.claims.corners));
     w.Signed(replay.claims.coins);
     w.Fixed(replay.claims.digest, 8);
-    return std::move(w.out);
+    return w.Take();
 }
 
 std::optional<Replay> ReplayCodec::Decode(std::span<const uint8_t> bytes, std::string& error) {
-    Reader r{bytes, 0, {}};
+    ByteReader r(bytes);
     Replay replay;
     if (bytes.size() > kMaxBytes) {
         r.Fail("over " + std::to_string(kMaxBytes) + " bytes");
@@ -336,8 +269,8 @@ std::optional<Replay> ReplayCodec::Decode(std::span<const uint8_t> bytes, std::s
                DecodeClaims(r, replay) && r.Left() != 0) {
         r.Fail("bytes after the end");
     }
-    if (!r.error.empty()) {
-        error = r.error;
+    if (!r.Error().empty()) {
+        error = r.Error();
         return std::nullopt;
     }
     return replay;
