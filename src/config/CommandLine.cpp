@@ -19,7 +19,7 @@ std::string CommandLine::HelpText() {
   --data-dir DIR         saved preferences and local service data (default: the user's data dir)
   --seed N               seed the shared random generator
   --headless             no window, GL or audio device; fixed time step; UI laid out, not drawn
-  --frames N             stop after N frames
+  --frames N             stop after N frames (simulation steps of 1/60 s in a window)
   --dt SECONDS           needs --headless: the time step, from 0.001 to 1/3 (default 1/60;
                          a decimal or a fraction like 1/50)
   --autoplay             a bot plays: taps to start, turns each arrow to the true branch

@@ -74,6 +74,7 @@ void ReplayRecorder::Tallied(bool newBest) {
     replay.steps = uint32_t(EngineCore::Get().FrameCount());
     replay.claims = ReplayDigest::Claims(*session);
     last = replay;
+    lastWasBest = newBest;
     if (store != nullptr) {
         const std::vector<uint8_t> bytes = ReplayCodec::Encode(replay);
         store->PutReplay("last", bytes);

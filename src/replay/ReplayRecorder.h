@@ -23,6 +23,8 @@ public:
 
     // The session up to its latest game over; none before the first.
     const std::optional<Replay>& Last() const { return last; }
+    // The latest tally was a new best score.
+    bool LastWasBest() const { return lastWasBest; }
 
 private:
     void Log(ReplayInput::Kind kind, uint16_t x, uint16_t y);
@@ -35,6 +37,7 @@ private:
     uint16_t cellY = 0;
     bool pointerSeen = false;
     bool held = false;
+    bool lastWasBest = false;
     SavedReplays* store;
     const GameSession* session = nullptr;
 };

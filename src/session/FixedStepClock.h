@@ -3,6 +3,7 @@
 // played in a window or a page repeats exactly from its replay. A frame within a small
 // tolerance of a whole number of steps counts as exactly that many (the display's own pace,
 // measured with jitter); the time left over either way is carried to the next frame.
+#include "platform/App.h"
 #include "session/FrameSession.h"
 
 #include <array>
@@ -27,11 +28,11 @@ public:
     // Runs `steps` engine frames for one shown frame: the platform's events are read in the
     // first, the others take only the session's input, and the drawing follows the last
     // (alone when there are none); `afterStep()` runs after each. None runs once the session is
-    // done. `hooks` must stay where it is: the frame hooks made from it are kept.
+    // done or the app is quitting (the window closed in the first). `hooks` must stay where it is: the frame hooks made from it are kept.
     template <class AfterStep>
     void Run(int steps, FrameSession& session, const FrameHooks& hooks, AfterStep&& afterStep) {
         bool drawn = false;
-        for (int i = 0; i < steps && !session.Done(); ++i) {
+        for (int i = 0; i < steps && !session.Done() && !App::QuitRequested(); ++i) {
             const bool last = i == steps - 1;
             EngineCore::Get().RunFrame(fixedStep > 0.0f ? fixedStep : step,
                                        Hooks(session, hooks, i == 0, last));

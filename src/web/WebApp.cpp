@@ -1,6 +1,7 @@
 #include "web/WebApp.h"
 
 #include "config/SettingsFile.h"
+#include "engine/MemoryPrefs.h"
 #include "engine/RecordingAudio.h"
 #include "local_services/LocalServices.h"
 #include "mixer/MixerAudio.h"
@@ -11,7 +12,9 @@
 #include "platform/RunTally.h"
 #include "replay/LinkText.h"
 #include "replay/ReplayCodec.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ReplayWatch.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sprites.h"
 #include "session/FixedStepClock.h"
@@ -19,6 +22,8 @@
 #include "store/WebPrefs.h"
 #include "web/LocalStorage.h"
 #include "web/WebDriver.h"
+
+#include <emscripten.h>
 
 #include <cstdio>
 
@@ -59,17 +64,19 @@ int WebApp::Start() {
     if (options.seed) {
         Random::Seed(*options.seed);
     }
-    storage = std::make_unique<LocalStorage>();
-    prefs = std::make_unique<WebPrefs>(*storage);
-    SetPrefs(prefs.get());
-    // The services' leaderboard and reminders stay in memory: the page has no file to keep them
-    // in. Due reminders are logged.
-    services = std::make_unique<LocalServices>(
-        LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
-    recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, options.ads == AdsMode::Fill,
-                                                prefs.get());
-    session = std::make_unique<GameSession>(SessionConfig(options, *services, *recorder));
-    SetRunTally(recorder.get());
+    if (!options.replayPath.empty()) {
+        std::string error;
+        if (auto replay = ReplayFile::Load(options.replayPath, error)) {
+            watched = std::make_unique<Replay>(std::move(*replay));
+        } else {
+            Log::Write("hueroll: " + error + "; the game starts as usual");
+        }
+    }
+    if (watched) {
+        SetUpWatch();
+    } else {
+        SetUpPlay();
+    }
     RegisterGameScenes();
     EngineCore::Get().Boot();
     silent = std::make_unique<RecordingAudio>();
@@ -88,9 +95,14 @@ int WebApp::Start() {
     if (mixer) {
         SetAudio(mixer.get());
     }
+    if (watched) {
+        driver->SetStep(watched->step);
+    }
     driver->SetLifecycle(
         [this] {
-            prefs->Commit();
+            if (prefs) {
+                prefs->Commit();
+            }
             if (mixer) {
                 mixer->Pause(true);
             }
@@ -104,6 +116,39 @@ int WebApp::Start() {
         });
     driver->Start(*session);
     return 0;
+}
+
+void WebApp::SetUpPlay() {
+    storage = std::make_unique<LocalStorage>();
+    prefs = std::make_unique<WebPrefs>(*storage);
+    SetPrefs(prefs.get());
+    // The services' leaderboard and reminders stay in memory: the page has no file to keep them
+    // in. Due reminders are logged.
+    services = std::make_unique<LocalServices>(
+        LocalServices::Config{{}, options.ads == AdsMode::Fill, "You", {}});
+    recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, options.ads == AdsMode::Fill,
+                                                prefs.get());
+    session = std::make_unique<GameSession>(SessionConfig(options, *services, *recorder));
+    SetRunTally(recorder.get());
+}
+
+// The browser's store is never opened: watching changes no saved value. A tap or the back
+// gesture ends it: the page opens again without the replay, on the player's own game.
+void WebApp::SetUpWatch() {
+    watchPrefs = std::make_unique<MemoryPrefs>();
+    for (const auto& [key, value] : watched->saved) {
+        watchPrefs->SetInt(key, value);
+    }
+    SetPrefs(watchPrefs.get());
+    Random::SetState(watched->generator);
+    services = std::make_unique<LocalServices>(
+        LocalServices::Config{{}, watched->adsFill, "You", {}});
+    watch = std::make_unique<ReplayWatch>(*watched, *services, [] {
+        // clang-format off
+        EM_ASM({ location.replace(location.pathname + location.search); });
+        // clang-format on
+    });
+    session = std::make_unique<GameSession>(SessionConfig(options, *services, *watch));
 }
 
 std::string WebApp::Stats() const {
@@ -121,4 +166,8 @@ std::string WebApp::LastReplayLink() const {
         return "";
     }
     return LinkText::Encode(ReplayCodec::Encode(*recorder->Last()));
+}
+
+std::string WebApp::NewBestLink() const {
+    return recorder && recorder->LastWasBest() ? LastReplayLink() : std::string();
 }

@@ -31,6 +31,8 @@ public:
     // From the page: visibility, and the back gesture or button.
     void SetHidden(bool hidden);
     void RequestBack() { backRequested = true; }
+    // The length of a simulation step (FixedStepClock::kStep unless a replay has its own).
+    void SetStep(float seconds) { clock = FixedStepClock(seconds); }
     int64_t FramesShown() const { return framesShown; }
 
 private:

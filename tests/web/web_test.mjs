@@ -374,6 +374,31 @@ async function main() {
       }
     });
 
+    await check("a new best offers its link, which plays the run and changes nothing saved", async () => {
+      // A score no check before reaches: a new best.
+      await page.open("?autoplay&seed=4&die-at=12");
+      const link = await page.until("the offer of the run", `(() => {
+          const b = document.getElementById("share");
+          return b.classList.contains("hidden") ? null : Module.UTF8ToString(Module._hueroll_new_best_link());
+        })()`, (v) => typeof v === "string" && v.length > 0, 120);
+      const played = await page.stats();
+      const file = join(replayDir, "page-new-best.hrp");
+      writeFileSync(file, Buffer.from(link, "base64url"));
+      verifyEverywhere(file);
+      const stored = await page.evaluate("localStorage.getItem('hueroll.prefs')");
+      expect(stored.includes("\nreplay best "), "no best replay in the browser's store");
+
+      await page.browser.send("Page.navigate", { url: `${page.origin}/index.html#replay=${link}` });
+      await page.until("the run watched to its game over", "Module.huerollStats()",
+                       (t) => t.includes("state: GameOver") && t.includes(`score: ${played.score}\n`), 120);
+      expect(await page.evaluate("localStorage.getItem('hueroll.prefs')") === stored,
+             "watching changed the browser's store");
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the page without the replay", "location.hash", (h) => h === "", 30);
+      await page.until("the player's own game", "window.huerollFirstFrameMs ?? null",
+                       (v) => typeof v === "number", 60);
+    });
+
     await check("replays of the native game verify in the wasm verifier", async () => {
       // Recorded headless here; those the window tests recorded too, when they have run.
       const files = [];
