@@ -36,5 +36,5 @@ const FrameHooks& FixedStepClock::Hooks(FrameSession& session, const FrameHooks&
         kinds = {FrameHooks{alone, nullptr}, FrameHooks{alone, hooks.render},
                  FrameHooks{hooks.pollEvents, nullptr}, hooks};
     }
-    return kinds[size_t((first ? 2 : 0) + (last ? 1 : 0))];
+    return kinds[(first ? size_t(2) : size_t(0)) + (last ? size_t(1) : size_t(0))];
 }

@@ -28,7 +28,8 @@ public:
     // Runs `steps` engine frames for one shown frame: the platform's events are read in the
     // first, the others take only the session's input, and the drawing follows the last
     // (alone when there are none); `afterStep()` runs after each. None runs once the session is
-    // done or the app is quitting (the window closed in the first). `hooks` must stay where it is: the frame hooks made from it are kept.
+    // done or the app is quitting (the window closed in the first). `hooks` must stay where it is:
+    // the frame hooks made from it are kept.
     template <class AfterStep>
     void Run(int steps, FrameSession& session, const FrameHooks& hooks, AfterStep&& afterStep) {
         bool drawn = false;

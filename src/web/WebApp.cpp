@@ -141,8 +141,8 @@ void WebApp::SetUpWatch() {
     }
     SetPrefs(watchPrefs.get());
     Random::SetState(watched->generator);
-    services = std::make_unique<LocalServices>(
-        LocalServices::Config{{}, watched->adsFill, "You", {}});
+    services =
+        std::make_unique<LocalServices>(LocalServices::Config{{}, watched->adsFill, "You", {}});
     watch = std::make_unique<ReplayWatch>(*watched, *services, [] {
         // clang-format off
         EM_ASM({ location.replace(location.pathname + location.search); });
