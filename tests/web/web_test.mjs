@@ -135,7 +135,8 @@ class Page {
     if (text === null) return {};
     const [header, ...lines] = text.trim().split("\n");
     if (header !== "hueroll-prefs 1") throw new Error(`stored item: ${header}`);
-    return Object.fromEntries(lines.map((l) => {
+    // The values; the replays kept beside them are lines of their own.
+    return Object.fromEntries(lines.filter((l) => !l.startsWith("replay ")).map((l) => {
       const at = l.indexOf(" ");
       return [l.slice(at + 1), Number(l.slice(0, at))];
     }));
