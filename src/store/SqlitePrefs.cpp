@@ -279,8 +279,7 @@ SqliteFile::Result SqlitePrefs::LoadReplays() {
 }
 
 void SqlitePrefs::FinalizeStatements() {
-    for (sqlite3_stmt** stmt :
-         {&beginStmt, &commitStmt, &rollbackStmt, &upsertStmt, &replayStmt}) {
+    for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &rollbackStmt, &upsertStmt, &replayStmt}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
