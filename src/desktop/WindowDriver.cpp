@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +155,7 @@ int WindowDriver::Run(FrameSession& frameSession, const std::string& screenshotP
 }
 
 void WindowDriver::Step(FrameSession& frameSession, FrameImage* capture) {
-    Frame(frameSession);
+    Frame(frameSession, 1);
     if (capture != nullptr) {
         const Vec2 size = DrawableSize();
         *capture = FrameImage::ReadBackBuffer(int(size.x), int(size.y));
@@ -173,12 +174,12 @@ double WindowDriver::Seconds(uint64_t counts) const {
     return double(counts) / double(frequency);
 }
 
-void WindowDriver::Frame(FrameSession& frameSession) {
+void WindowDriver::Frame(FrameSession& frameSession, int minSteps) {
     session = &frameSession;
     uint64_t start = SDL_GetPerformanceCounter();
     const double shown = frameStart == 0 ? clock.Step() : Seconds(start - frameStart);
     frameStart = start;
-    clock.Run(clock.Steps(shown), frameSession, hooks, [&] {
+    clock.Run(std::max(clock.Steps(shown), minSteps), frameSession, hooks, [&] {
         const uint64_t end = SDL_GetPerformanceCounter();
         // Time held in the background belongs to no frame: the next step starts after it.
         frameStart += heldCounts;

@@ -42,7 +42,8 @@ public:
     // frame is saved there as PNG. Returns the exit code: 0, or 1 when the PNG cannot be written
     // (after one line on standard error).
     int Run(FrameSession& session, const std::string& screenshotPath = {});
-    // One frame, presented and paced; with `capture`, the frame's pixels are read back first.
+    // One frame, presented and paced, running at least one simulation step (a frame shorter
+    // than a step runs none in Run); with `capture`, the frame's pixels are read back first.
     void Step(FrameSession& session, FrameImage* capture = nullptr);
 
     // One step of exactly `seconds` a frame instead of the steps the measured frame holds (0:
@@ -62,7 +63,7 @@ private:
     WindowDriver() = default;
     bool CreateWindowAndContext(const WindowOptions& options, std::string& error);
     // Update and render without presenting; the back buffer still holds the frame after it.
-    void Frame(FrameSession& session);
+    void Frame(FrameSession& session, int minSteps = 0);
     void PollEvents(FrameSession& session);
     void HoldInBackground();
     void Present();
