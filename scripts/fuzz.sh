@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (tests/fuzz) with clang and runs each on its corpus for
-# SECONDS (default 60), the three side by side. New inputs that reach new code go to
+# SECONDS (default 60), all side by side. New inputs that reach new code go to
 # build/fuzz/found-NAME; a crash leaves its input in build/fuzz and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +10,10 @@ CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$(bash scripts/jobs.sh)" >build/fuzz-build.log || { cat build/fuzz-build.log; exit 1; }
 
 declare -A targets=([script]=FuzzInputScript [settings]=FuzzSettingsFile
-                    [command_line]=FuzzCommandLine)
+                    [command_line]=FuzzCommandLine [replay]=FuzzReplay)
 # Long enough for lines past the readers' 4096-byte limit.
-declare -A lengths=([script]=9000 [settings]=9000 [command_line]=2048)
+# A replay: past a three-minute run's size.
+declare -A lengths=([script]=9000 [settings]=9000 [command_line]=2048 [replay]=4096)
 pids=()
 for name in "${!targets[@]}"; do
     mkdir -p "build/fuzz/found-$name"

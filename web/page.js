@@ -27,8 +27,22 @@ function layOut() {
   canvas.style.top = Math.floor((h - height) / 2) + "px";
 }
 
+// The replay in the address (#replay=...), as bytes; null when there is none or it is not
+// base64url.
+function linkedReplay() {
+  const match = /^#replay=([A-Za-z0-9_-]+)$/.exec(location.hash);
+  if (!match) return null;
+  try {
+    const text = atob(match[1].replace(/-/g, "+").replace(/_/g, "/"));
+    return Uint8Array.from(text, (c) => c.charCodeAt(0));
+  } catch {
+    return null;
+  }
+}
+const kReplayFile = "/linked.hrp";
+
 function gameArguments() {
-  const args = [];
+  const args = linkedReplay() ? ["--replay", kReplayFile] : [];
   for (const [name, value] of new URLSearchParams(location.search)) {
     if (!kOptions.includes(name)) continue;
     args.push("--" + name);
@@ -71,8 +85,35 @@ async function fetchWithProgress(file) {
   return bytes;
 }
 
+// A new best's game-over screen offers its replay as a link: the share sheet where there is
+// one, the clipboard otherwise.
+function offerBestRun() {
+  const button = document.getElementById("share");
+  let offered = "";
+  button.addEventListener("click", async () => {
+    const url = location.origin + location.pathname + "#replay=" + offered;
+    try {
+      if (navigator.share) await navigator.share({ title: "Hueroll", url });
+      else await navigator.clipboard.writeText(url);
+      button.textContent = navigator.share ? "Shared" : "Link copied";
+    } catch (e) {
+      console.warn("share: " + e.message);
+    }
+  });
+  setInterval(() => {
+    const link = Module.UTF8ToString(Module._hueroll_new_best_link());
+    const over = Module.huerollStats().includes("state: GameOver");
+    if (over && link && link !== offered) {
+      offered = link;
+      button.textContent = "Share this run";
+    }
+    button.classList.toggle("hidden", !(over && link));
+  }, 250);
+}
+
 function hookPage() {
   performance.mark("hueroll-runtime-ready");
+  offerBestRun();
   window.addEventListener("resize", layOut);
   window.addEventListener("orientationchange", layOut);
   document.addEventListener("visibilitychange", () => {
@@ -127,7 +168,10 @@ async function start() {
     wasmBinary: wasm,
     // The packed files, already here: the loader takes them instead of fetching again.
     getPreloadedPackage: () => data.buffer,
-    preRun: [hookPage],
+    preRun: [hookPage, () => {
+      const replay = linkedReplay();
+      if (replay) Module.FS.writeFile(kReplayFile, replay);
+    }],
     print: (text) => console.log(text),
     // The game's log lines: information, not failures.
     printErr: (text) => console.warn(text),

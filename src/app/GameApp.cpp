@@ -2,11 +2,19 @@
 
 #include "app/WindowModule.h"
 #include "config/TextFile.h"
+#include "engine/MemoryPrefs.h"
 #include "headless/HeadlessDriver.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/RunTally.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWatch.h"
+#include "replay/VerifyCommand.h"
 #include "scenes/Clips.h"
 #include "scenes/Sprites.h"
+#include "session/FixedStepClock.h"
 #include "session/GameSession.h"
 #include "session/GameStartup.h"
 #include "store/DataDirLock.h"
@@ -41,11 +49,19 @@ void PrintLines(const std::vector<std::string>& lines) {
 } // namespace
 
 int GameApp::Run() {
-    // Held until the store has closed with the start-up's end.
+    // Held until the store has closed with the start-up's end; the recorder outlives the
+    // session that reports to it.
     std::optional<DataDirLock> lock;
+    std::optional<ReplayRecorder> recorder;
     GameStartup startup(options);
     if (const int code = startup.Prepare(HUEROLL_DEFAULT_SETTINGS); code != 0) {
         return code;
+    }
+    if (!options.verifyPath.empty()) {
+        return VerifyCommand::Run(options.verifyPath);
+    }
+    if (!options.replayPath.empty()) {
+        return Watch(startup);
     }
     // A second instance would overwrite the first one's progress: it does not start.
     lock.emplace(DataDir());
@@ -77,7 +93,11 @@ int GameApp::Run() {
             return frontend->Notify(title, text);
         };
     }
-    startup.Boot(std::move(store), DataDir(), std::move(notifier));
+    const bool adsFill = options.ads == AdsMode::Fill;
+    startup.OpenServices(std::move(store), DataDir(), std::move(notifier), adsFill);
+    recorder.emplace(options.headless ? float(options.dt) : FixedStepClock::kStep, adsFill, &prefs);
+    SetRunTally(&*recorder);
+    startup.Boot(&*recorder);
     GameSession& session = startup.Session();
 
     int code = 0;
@@ -99,7 +119,66 @@ int GameApp::Run() {
             std::printf("%s=%d\n", TextFile::Escape(key).c_str(), value);
         }
     }
+    if (!options.recordPath.empty() && !Record(*recorder)) {
+        code = 1;
+    }
     return code;
+}
+
+// The run as it was played, in the window, against a store of its own: nothing on disk changes.
+int GameApp::Watch(GameStartup& startup) {
+    std::string error;
+    const auto replay = ReplayFile::Load(options.replayPath, error);
+    if (!replay) {
+        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
+        return 2;
+    }
+    frontend = WindowModule::Load(error);
+    if (!frontend) {
+        std::fprintf(stderr, "hueroll: cannot open a window without its module (%s)\n",
+                     error.c_str());
+        return 1;
+    }
+    auto sprites = std::async(std::launch::async, PaintSprites);
+    auto prefs = std::make_unique<MemoryPrefs>();
+    for (const auto& [key, value] : replay->saved) {
+        prefs->SetInt(key, value);
+    }
+    Random::SetState(replay->generator);
+    LocalServices& services = startup.OpenServices(std::move(prefs), {}, {}, replay->adsFill);
+    ReplayWatch watch(*replay, services, [] { App::Quit(); });
+    startup.Boot(&watch);
+    GameSession& session = startup.Session();
+    const WindowFrontend::Options window{options.windowWidth, options.windowHeight,
+                                         options.fullscreen, options.screenshotPath, replay->step};
+    int code = 0;
+    if (!frontend->Open(window, error)) {
+        std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
+        code = 1;
+    } else {
+        RegisterSprites(sprites.get());
+        code = frontend->Run(session, Clips::All(), [] {});
+    }
+    if (options.stats) {
+        PrintLines(session.StatsLines());
+    }
+    // The viewer ends before the start-up resets the core under it.
+    EngineCore::Reset();
+    return code;
+}
+
+bool GameApp::Record(const ReplayRecorder& recorder) const {
+    if (!recorder.Last()) {
+        std::fprintf(stderr, "hueroll: no run ended, so no replay for %s\n",
+                     options.recordPath.c_str());
+        return false;
+    }
+    std::string error;
+    if (!ReplayFile::Save(options.recordPath, *recorder.Last(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs,

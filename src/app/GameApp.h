@@ -7,6 +7,8 @@
 #include <memory>
 
 class GameSession;
+class GameStartup;
+class ReplayRecorder;
 class SqlitePrefs;
 class WindowFrontend;
 
@@ -21,6 +23,10 @@ public:
 
 private:
     std::filesystem::path DataDir() const;
+    // --replay: watch a recorded run in the window, against a store of its own.
+    int Watch(GameStartup& startup);
+    // --record: the last run's replay to its file; false, with a line, when there is none.
+    bool Record(const ReplayRecorder& recorder) const;
     int RunWindowed(GameSession& session, SqlitePrefs& prefs, std::future<PaintedSprites>& sprites);
 
     Options options;

@@ -58,7 +58,7 @@ std::string ArgumentWalker::Apply(const OptionRule& rule, std::string_view value
 
 std::string ArgumentWalker::CheckCombination(const Options& options) const {
     // An option that would do nothing in the chosen mode is a mistake worth naming.
-    for (std::string_view name : {"--screenshot", "--size", "--fullscreen"}) {
+    for (std::string_view name : {"--screenshot", "--size", "--fullscreen", "--replay"}) {
         if (options.headless && Seen(name)) {
             return "hueroll: " + std::string(name) +
                    " needs the window; it cannot be used with --headless";
@@ -66,6 +66,24 @@ std::string ArgumentWalker::CheckCombination(const Options& options) const {
     }
     if (!options.headless && Seen("--dt")) {
         return "hueroll: --dt sets the headless time step; it needs --headless";
+    }
+    // A verification is the whole run: nothing else may steer it.
+    if (Seen("--verify")) {
+        for (std::string_view name :
+             {"--autoplay", "--script", "--replay", "--record", "--seed", "--frames", "--dt",
+              "--screenshot", "--size", "--fullscreen"}) {
+            if (Seen(name)) {
+                return "hueroll: " + std::string(name) + " cannot be used with --verify";
+            }
+        }
+    }
+    // Watching is the recorded run: no bot, no seed and no recording of its own.
+    if (Seen("--replay")) {
+        for (std::string_view name : {"--autoplay", "--record", "--seed"}) {
+            if (Seen(name)) {
+                return "hueroll: " + std::string(name) + " cannot be used with --replay";
+            }
+        }
     }
     for (std::string_view name : {"--die-at", "--autoplay-from", "--runs"}) {
         if (!options.autoplay && Seen(name)) {

@@ -19,7 +19,7 @@ std::string CommandLine::HelpText() {
   --data-dir DIR         saved preferences and local service data (default: the user's data dir)
   --seed N               seed the shared random generator
   --headless             no window, GL or audio device; fixed time step; UI laid out, not drawn
-  --frames N             stop after N frames
+  --frames N             stop after N frames (simulation steps of 1/60 s in a window)
   --dt SECONDS           needs --headless: the time step, from 0.001 to 1/3 (default 1/60;
                          a decimal or a fraction like 1/50)
   --autoplay             a bot plays: taps to start, turns each arrow to the true branch
@@ -35,6 +35,10 @@ std::string CommandLine::HelpText() {
   --screenshot FILE      window mode only: after the last frame save a PNG of it and exit
   --stats                at exit print "key: value" lines
   --dump-prefs           at exit print every saved preference as key=value, sorted by key
+  --record FILE          at exit write the replay of the session's last run to FILE
+  --verify FILE          replay a run headless and print its claims and results; exit 0
+                         when they agree, 1 when not, 2 when the file is malformed
+  --replay FILE          window mode only: watch a recorded run (changes no saved value)
   --version              print the version and exit
   --help                 print this text and exit
 A value follows its option as the next argument or after '=' (--seed 7, --seed=7).

@@ -33,6 +33,11 @@ struct Options {
     std::string screenshotPath;
     bool stats = false;
     bool dumpPrefs = false;
+    // At exit, the replay of the session's last run goes here.
+    std::string recordPath;
+    // A replay to check headless, or to watch in the window.
+    std::string verifyPath;
+    std::string replayPath;
     bool version = false;
     bool help = false;
 

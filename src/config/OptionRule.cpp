@@ -132,6 +132,9 @@ constexpr std::array kRules = {
     OptionRule{"--screenshot", "a file name", SetPath<&Options::screenshotPath>},
     OptionRule{"--stats", "", SetFlag<&Options::stats>},
     OptionRule{"--dump-prefs", "", SetFlag<&Options::dumpPrefs>},
+    OptionRule{"--record", "a file name", SetPath<&Options::recordPath>},
+    OptionRule{"--verify", "a file name", SetPath<&Options::verifyPath>},
+    OptionRule{"--replay", "a file name", SetPath<&Options::replayPath>},
     OptionRule{"--version", "", SetFlag<&Options::version>},
     OptionRule{"--help", "", SetFlag<&Options::help>},
 };

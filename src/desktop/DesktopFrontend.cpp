@@ -17,6 +17,9 @@ bool DesktopFrontend::Open(const Options& options, std::string& error) {
     // A screenshot is taken at the window's full resolution.
     window = WindowDriver::Open(
         {options.width, options.height, options.fullscreen, screenshotPath.empty()}, error);
+    if (window) {
+        window->SetStep(options.step);
+    }
     return window != nullptr;
 }
 

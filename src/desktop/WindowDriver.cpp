@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +45,6 @@ const char* MissingDisplay() {
     return nullptr;
 }
 
-float NominalStep() {
-    const int fps = Time::TargetFrameRate();
-    return fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f;
-}
 } // namespace
 
 std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, std::string& error) {
@@ -158,7 +155,7 @@ int WindowDriver::Run(FrameSession& frameSession, const std::string& screenshotP
 }
 
 void WindowDriver::Step(FrameSession& frameSession, FrameImage* capture) {
-    Frame(frameSession);
+    Frame(frameSession, 1);
     if (capture != nullptr) {
         const Vec2 size = DrawableSize();
         *capture = FrameImage::ReadBackBuffer(int(size.x), int(size.y));
@@ -177,20 +174,19 @@ double WindowDriver::Seconds(uint64_t counts) const {
     return double(counts) / double(frequency);
 }
 
-void WindowDriver::Frame(FrameSession& frameSession) {
+void WindowDriver::Frame(FrameSession& frameSession, int minSteps) {
     session = &frameSession;
-    const uint64_t start = SDL_GetPerformanceCounter();
-    float step = frameStart == 0 ? NominalStep() : float(Seconds(start - frameStart));
-    if (fixedStep > 0.0f) {
-        step = fixedStep;
-    }
+    uint64_t start = SDL_GetPerformanceCounter();
+    const double shown = frameStart == 0 ? clock.Step() : Seconds(start - frameStart);
     frameStart = start;
-    heldCounts = 0;
-    EngineCore::Get().RunFrame(step, hooks);
-    const uint64_t end = SDL_GetPerformanceCounter();
-    // Time held in the background belongs to no frame: the next step starts after it.
-    frameStart += heldCounts;
-    frameSession.AfterFrame(Seconds(end - start - heldCounts) * 1e6);
+    clock.Run(std::max(clock.Steps(shown), minSteps), frameSession, hooks, [&] {
+        const uint64_t end = SDL_GetPerformanceCounter();
+        // Time held in the background belongs to no frame: the next step starts after it.
+        frameStart += heldCounts;
+        frameSession.AfterFrame(Seconds(end - start - heldCounts) * 1e6);
+        heldCounts = 0;
+        start = end;
+    });
 }
 
 void WindowDriver::PollEvents(FrameSession& frameSession) {

@@ -3,6 +3,7 @@
 // into the engine's input, the renderer in phase 7, frame pacing to the engine's frame-rate
 // target, and the app lifecycle (a backgrounded or minimised app holds its loop).
 #include "input/EventPump.h"
+#include "session/FixedStepClock.h"
 #include "session/FrameSession.h"
 
 #include <chrono>
@@ -41,12 +42,16 @@ public:
     // frame is saved there as PNG. Returns the exit code: 0, or 1 when the PNG cannot be written
     // (after one line on standard error).
     int Run(FrameSession& session, const std::string& screenshotPath = {});
-    // One frame, presented and paced; with `capture`, the frame's pixels are read back first.
+    // One frame, presented and paced, running at least one simulation step (a frame shorter
+    // than a step runs none in Run); with `capture`, the frame's pixels are read back first.
     void Step(FrameSession& session, FrameImage* capture = nullptr);
 
-    // Steps of exactly `seconds` instead of measured ones (0: measured again), so that a test's
-    // frames show the same moments however loaded the machine is.
-    void SetFixedStep(float seconds) { fixedStep = seconds; }
+    // One step of exactly `seconds` a frame instead of the steps the measured frame holds (0:
+    // measured again), so that a test's frames show the same moments however loaded the
+    // machine is.
+    void SetFixedStep(float seconds) { clock.SetFixedStep(seconds); }
+    // The length of a simulation step (FixedStepClock::kStep unless a replay has its own).
+    void SetStep(float seconds) { clock = FixedStepClock(seconds); }
 
     // Window size in pixels (what input and layout use).
     Vec2 DrawableSize() const;
@@ -58,7 +63,7 @@ private:
     WindowDriver() = default;
     bool CreateWindowAndContext(const WindowOptions& options, std::string& error);
     // Update and render without presenting; the back buffer still holds the frame after it.
-    void Frame(FrameSession& session);
+    void Frame(FrameSession& session, int minSteps = 0);
     void PollEvents(FrameSession& session);
     void HoldInBackground();
     void Present();
@@ -78,7 +83,8 @@ private:
     uint64_t frameStart = 0;
     // Time spent held in the background during this frame, left out of steps and work time.
     uint64_t heldCounts = 0;
-    float fixedStep = 0.0f;
     // When the next frame is due under a frame-rate target; none before the first.
     std::chrono::steady_clock::time_point nextFrameAt{};
+    // Measured frames to whole simulation steps, so that a played run can be replayed.
+    FixedStepClock clock;
 };

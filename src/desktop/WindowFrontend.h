@@ -3,6 +3,7 @@
 // the desktop's notifications. Their libraries load only with the module that implements this,
 // which the binary opens when it shows a window, so a headless run maps none of them.
 #include "platform/Audio.h"
+#include "session/FixedStepClock.h"
 #include "session/FrameSession.h"
 
 #include <functional>
@@ -18,6 +19,8 @@ public:
         bool fullscreen = false;
         // With a path, the last frame is saved there as PNG, at the window's full resolution.
         std::string screenshotPath;
+        // The simulation step (a replay's own when watching one).
+        float step = FixedStepClock::kStep;
     };
 
     virtual ~WindowFrontend() = default;

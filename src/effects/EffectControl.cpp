@@ -40,6 +40,13 @@ Routine ScaleWidth(SceneObject& obj, float duration, float fromX, float toX) {
     }
     trans.SetLocalScale(Vec3(toX, 1.0f, 1.0f));
 }
+
+// x^4 from products, the same on every build (the C library's pow may differ in the last
+// bit); x^2 is exact in double, so only the last product rounds.
+float Fourth(float x) {
+    const double square = double(x) * double(x);
+    return float(square * square);
+}
 } // namespace
 
 Routine EffectControl::WaitForRealSeconds(float time) {
@@ -245,10 +252,10 @@ void EffectControl::ScaleCanvasNow(SceneObject& obj, float toScale) {
 float EffectControl::quartEaseInOut(float time) {
     const float x = 2.0f * time;
     if (x < 1.0f) {
-        return 0.5f * std::pow(x, 4.0f);
+        return 0.5f * Fourth(x);
     }
     const float y = x - 2.0f;
-    return -0.5f * (std::pow(y, 4.0f) - 2.0f);
+    return -0.5f * (Fourth(y) - 2.0f);
 }
 
 float EffectControl::RandomShakeRange(float range) {

@@ -22,6 +22,7 @@ class AudioBackend;
 class GamesService;
 class NotificationService;
 class PlacementAdService;
+class RunTally;
 class SavedPrefs;
 
 struct EngineCore::Impl {
@@ -119,6 +120,7 @@ struct EngineCore::Impl {
     PlacementAdService* placementAds = nullptr;
     GamesService* games = nullptr;
     NotificationService* notifications = nullptr;
+    RunTally* runTally = nullptr;
 
     void StartRoutine(const std::shared_ptr<RoutineState>& state);
     void Resume(RoutineState& state);

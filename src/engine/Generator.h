@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // xoshiro128**: small, fast, and the same sequence on every platform for a seed.
@@ -25,6 +27,14 @@ public:
             z ^= z >> 31;
             s[i] = uint32_t(z);
             s[i + 1] = uint32_t(z >> 32);
+        }
+    }
+
+    // The whole state, for a replay to start where a run started.
+    std::array<uint32_t, 4> State() const { return {s[0], s[1], s[2], s[3]}; }
+    void SetState(const std::array<uint32_t, 4>& state) {
+        for (int i = 0; i < 4; ++i) {
+            s[i] = state[std::size_t(i)];
         }
     }
 

@@ -1,5 +1,7 @@
 #include "platform/Math.h"
 
+#include "engine/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,8 +30,12 @@ Color LerpColor(Color a, Color b, float t) {
 
 // The left-handed turn by a positive angle has the same matrix as the right-handed formula on
 // the same coordinates: y 90 takes +x to -z, x 90 takes +y to +z, z 90 takes +y to -x.
+// The half angle's sine and cosine are ours: GLM's angleAxis calls the C library's.
 Quat QuatAngleAxis(float degrees, Vec3 axis) {
-    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    float s = 0.0f;
+    float c = 0.0f;
+    PortableMath::SinCos(glm::radians(degrees) * 0.5f, s, c);
+    return Quat(c, glm::normalize(axis) * s);
 }
 
 Quat QuatFromEuler(Vec3 degrees) {
@@ -53,15 +59,15 @@ Vec3 EulerFromQuat(Quat q) {
     // R = Ry * Rx * Rz; m[col][row] in GLM.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    float x = PortableMath::Asin(sinX);
     float y = 0.0f;
     float z = 0.0f;
     if (std::abs(sinX) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = PortableMath::Atan2(m[2][0], m[2][2]);
+        z = PortableMath::Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put the whole turn into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = PortableMath::Atan2(-m[0][2], m[0][0]);
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }

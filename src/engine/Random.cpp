@@ -12,6 +12,12 @@ namespace Random {
 void Seed(uint64_t seed) {
     Shared().Seed(seed);
 }
+std::array<uint32_t, 4> State() {
+    return Shared().State();
+}
+void SetState(const std::array<uint32_t, 4>& state) {
+    Shared().SetState(state);
+}
 // 24 random bits over 2^24 - 1 steps, so that both 0 and 1 come out.
 float Value() {
     return float(Shared().Next() >> 8) / float((1u << 24) - 1u);

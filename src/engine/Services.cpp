@@ -15,6 +15,7 @@
 #include "platform/Notifications.h"
 #include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
+#include "platform/RunTally.h"
 
 namespace {
 // The null services hold no state, so one of each serves every core.
@@ -64,6 +65,12 @@ NotificationService& Notifications() {
 }
 void SetNotifications(NotificationService* service) {
     Core().notifications = service;
+}
+RunTally* InstalledRunTally() {
+    return Core().runTally;
+}
+void SetRunTally(RunTally* tally) {
+    Core().runTally = tally;
 }
 const BuildSettings& Build() {
     return buildSettings;

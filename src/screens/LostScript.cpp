@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PlacementAds.h"
 #include "platform/Prefs.h"
+#include "platform/RunTally.h"
 #include "screens/InGameScript.h"
 #include "screens/MainCanvas.h"
 #include "screens/StartGameScript.h"
@@ -84,6 +85,10 @@ Routine LostScript::AnimGameOver() {
     }
     PlayGameScript::AddScoreToLeaderboard(Settings::GetBest());
     SetBestScore(Settings::GetBest());
+    // The run's replay goes into the commit of its best score.
+    if (RunTally* tally = InstalledRunTally()) {
+        tally->Tallied(isNewBest);
+    }
     // After the tally's writes of "played", "coins" and "score".
     Prefs().Flush();
     MainObjControl::Current().camCrt->allow = false;

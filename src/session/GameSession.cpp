@@ -81,6 +81,9 @@ void GameSession::ApplyInput(InputState& input) {
     if (bot && bot->WantsTap(frame)) {
         Tap(input, {0.5f, 0.5f});
     }
+    if (config.observer) {
+        config.observer->Input(input);
+    }
     if (config.services) {
         config.services->Frame(input);
     }
@@ -117,9 +120,11 @@ void GameSession::Apply(const ScriptAction& action, InputState& input) {
         break;
     case ScriptAction::Kind::AdComplete:
     case ScriptAction::Kind::AdClose:
-        if (!config.services ||
-            !config.services->EndAd(action.kind == ScriptAction::Kind::AdComplete)) {
+        const bool watched = action.kind == ScriptAction::Kind::AdComplete;
+        if (!config.services || !config.services->EndAd(watched)) {
             Log::Write("script: no full-screen ad is showing" + at);
+        } else if (config.observer) {
+            config.observer->AdEnded(watched);
         }
         break;
     }
@@ -131,6 +136,9 @@ void GameSession::AfterFrame(double workMicros) {
     }
     Observe();
     ++framesRun;
+    if (config.observer) {
+        config.observer->FrameEnd(*this);
+    }
 }
 
 void GameSession::Observe() {

@@ -3,6 +3,7 @@
 // the end-of-frame commit of the saved preferences and the statistics.
 #include "session/AutoplayBot.h"
 #include "session/FrameHistogram.h"
+#include "session/FrameObserver.h"
 #include "session/FrameSession.h"
 #include "session/InputScript.h"
 
@@ -26,6 +27,8 @@ public:
         LocalServices* services = nullptr;
         // Keep frame times for the stats.
         bool stats = false;
+        // Sees (and may change) each frame's input, and each frame's end. None: nothing.
+        FrameObserver* observer = nullptr;
     };
 
     explicit GameSession(Config config);
@@ -37,6 +40,7 @@ public:
     void AfterFrame(double workMicros) override;
     void FrameShown(double frameMicros) override;
     bool Done() const override;
+    bool KeepsTimes() const override { return config.stats; }
 
     // "key: value" lines of DESIGN.md's --stats.
     std::vector<std::string> StatsLines() const;

@@ -40,14 +40,20 @@ int GameStartup::Prepare(const std::filesystem::path& shipped) {
     return 0;
 }
 
-void GameStartup::Boot(std::unique_ptr<SavedPrefs> prefs, const std::filesystem::path& dataDir,
-                       LocalNotifications::Notifier notifier) {
+LocalServices& GameStartup::OpenServices(std::unique_ptr<SavedPrefs> prefs,
+                                         const std::filesystem::path& dataDir,
+                                         LocalNotifications::Notifier notifier, bool adsFill) {
     store = std::move(prefs);
     SetPrefs(store.get());
     services = std::make_unique<LocalServices>(
-        LocalServices::Config{dataDir, options.ads == AdsMode::Fill, "You", std::move(notifier)});
+        LocalServices::Config{dataDir, adsFill, "You", std::move(notifier)});
+    return *services;
+}
+
+void GameStartup::Boot(FrameObserver* observer) {
     GameSession::Config config;
     config.services = services.get();
+    config.observer = observer;
     config.frames = options.frames;
     config.script = std::move(script);
     config.stats = options.stats;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class FrameObserver;
 class GameSession;
 class LocalServices;
 class SavedPrefs;
@@ -29,9 +30,13 @@ public:
     // and the seed: 0, or the process exit code (2) after one line on stderr naming the bad file.
     int Prepare(const std::filesystem::path& shipped);
     // Takes the store; the services keep their data in `dataDir` (in memory when empty) and
-    // show due notifications through `notifier` (logged when it has none).
-    void Boot(std::unique_ptr<SavedPrefs> store, const std::filesystem::path& dataDir,
-              LocalNotifications::Notifier notifier);
+    // show due notifications through `notifier` (logged when it has none). `adsFill`: the
+    // options' ad mode unless a watched replay gives its own.
+    LocalServices& OpenServices(std::unique_ptr<SavedPrefs> store,
+                                const std::filesystem::path& dataDir,
+                                LocalNotifications::Notifier notifier, bool adsFill);
+    // The session (watched by `observer`, a recorder or a replay's player), the scenes, the boot.
+    void Boot(FrameObserver* observer);
 
     bool Booted() const { return session != nullptr; }
     GameSession& Session() { return *session; }

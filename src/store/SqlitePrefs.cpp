@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -12,7 +13,8 @@
 namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS replays(name TEXT PRIMARY KEY, bytes BLOB NOT NULL)";
 
 struct Column {
     const char* name;
@@ -123,7 +125,7 @@ std::vector<std::pair<std::string, int32_t>> SqlitePrefs::All() const {
 }
 
 void SqlitePrefs::Commit() {
-    if (dirty.empty()) {
+    if (dirty.empty() && dirtyReplays.empty()) {
         return;
     }
     if (WriteDirty() || (RollBack() && file.MakeRoom() && WriteDirty())) {
@@ -131,6 +133,7 @@ void SqlitePrefs::Commit() {
             it->second.dirty = false;
         }
         dirty.clear();
+        dirtyReplays.clear();
         commitFailing = false;
         return;
     }
@@ -162,7 +165,36 @@ bool SqlitePrefs::WriteDirty() {
             return false;
         }
     }
-    return StepDone(commitStmt);
+    return WriteReplays() && StepDone(commitStmt);
+}
+
+void SqlitePrefs::PutReplay(std::string_view name, std::span<const uint8_t> bytes) {
+    auto it = replays.find(name);
+    if (it == replays.end()) {
+        it = replays.emplace(std::string(name), std::vector<uint8_t>{}).first;
+    }
+    it->second.assign(bytes.begin(), bytes.end());
+    if (file.Db() &&
+        std::find(dirtyReplays.begin(), dirtyReplays.end(), name) == dirtyReplays.end()) {
+        dirtyReplays.emplace_back(name);
+    }
+}
+
+std::vector<uint8_t> SqlitePrefs::GetReplay(std::string_view name) const {
+    const auto it = replays.find(name);
+    return it == replays.end() ? std::vector<uint8_t>{} : it->second;
+}
+
+bool SqlitePrefs::WriteReplays() {
+    for (const std::string& name : dirtyReplays) {
+        const std::vector<uint8_t>& bytes = replays.find(name)->second;
+        sqlite3_bind_text(replayStmt, 1, name.data(), int(name.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(replayStmt, 2, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+        if (!StepDone(replayStmt)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A missing table is fine (the schema creates it); one of another shape is not ours to change.
@@ -191,6 +223,8 @@ SqliteFile::Result SqlitePrefs::PrepareStatements() {
         {&rollbackStmt, "ROLLBACK"},
         {&upsertStmt, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&replayStmt, "INSERT INTO replays(name, bytes) VALUES(?1, ?2) "
+                      "ON CONFLICT(name) DO UPDATE SET bytes = excluded.bytes"},
     };
     for (const auto& [stmt, sql] : statements) {
         const int code =
@@ -223,11 +257,29 @@ SqliteFile::Result SqlitePrefs::Load() {
         Log::Write("saved preferences: ignored " + std::to_string(ignored) +
                    " entries that do not hold a 32-bit integer (first: '" + firstIgnored + "')");
     }
-    return SqliteFile::Result::Ok;
+    return LoadReplays();
+}
+
+// A store from before replays (read as it stands) has no such table: nothing to load.
+SqliteFile::Result SqlitePrefs::LoadReplays() {
+    replays.clear();
+    Statement table(file.Db(),
+                    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'replays'");
+    if (!table.Row()) {
+        return SqliteFile::Result::Ok;
+    }
+    Statement rows(file.Db(), "SELECT name, bytes FROM replays");
+    while (rows.Row()) {
+        if (rows.Type(0) == SQLITE_TEXT && rows.Type(1) == SQLITE_BLOB) {
+            replays[rows.Text(0)] = rows.Blob(1);
+        }
+    }
+    return rows.Code() == SQLITE_DONE ? SqliteFile::Result::Ok
+                                      : file.Classify(rows.Code(), "load replays");
 }
 
 void SqlitePrefs::FinalizeStatements() {
-    for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &rollbackStmt, &upsertStmt}) {
+    for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &rollbackStmt, &upsertStmt, &replayStmt}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -237,4 +289,5 @@ void SqlitePrefs::Close() {
     FinalizeStatements();
     file.Close();
     dirty.clear();
+    dirtyReplays.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Prefs.h"
+#include "platform/SavedReplays.h"
 #include "store/SqliteFile.h"
 
 #include <filesystem>
@@ -16,7 +17,8 @@ struct sqlite3_stmt;
 // Flush, Commit and the destructor; a failed commit keeps every change and is retried at the
 // next. Main thread only. Never throws: an unreadable file is moved aside and replaced by a
 // fresh one; a store that cannot be written is read if it can be and then kept in memory only.
-class SqlitePrefs : public SavedPrefs {
+// Replays live in a table of their own ("replays") and are committed with the values.
+class SqlitePrefs : public SavedPrefs, public SavedReplays {
 public:
     explicit SqlitePrefs(const std::filesystem::path& dataDir);
     ~SqlitePrefs() override;
@@ -30,6 +32,8 @@ public:
     void Flush() override;
     void EndFrame() override;
     std::vector<std::pair<std::string, int32_t>> All() const override;
+    void PutReplay(std::string_view name, std::span<const uint8_t> bytes) override;
+    std::vector<uint8_t> GetReplay(std::string_view name) const override;
 
     // Commits the pending writes now (the driver calls it when the app goes to the background).
     void Commit();
@@ -46,6 +50,8 @@ private:
     SqliteFile::Result CheckSchema();
     SqliteFile::Result PrepareStatements();
     SqliteFile::Result Load();
+    SqliteFile::Result LoadReplays();
+    bool WriteReplays();
     void FinalizeStatements();
     void Close();
     bool WriteDirty();
@@ -56,9 +62,13 @@ private:
     Cache values;
     // Entries written since the last commit; map nodes never move, so the iterators stay valid.
     std::vector<Cache::iterator> dirty;
+    std::map<std::string, std::vector<uint8_t>, std::less<>> replays;
+    // Names of the replays put since the last commit.
+    std::vector<std::string> dirtyReplays;
     sqlite3_stmt* beginStmt = nullptr;
     sqlite3_stmt* commitStmt = nullptr;
     sqlite3_stmt* rollbackStmt = nullptr;
     sqlite3_stmt* upsertStmt = nullptr;
+    sqlite3_stmt* replayStmt = nullptr;
     bool commitFailing = false;
 };

@@ -47,3 +47,9 @@ int64_t Statement::Int(int column) const {
 int Statement::Type(int column) const {
     return sqlite3_column_type(stmt, column);
 }
+
+std::vector<uint8_t> Statement::Blob(int column) const {
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, column));
+    return data ? std::vector<uint8_t>(data, data + sqlite3_column_bytes(stmt, column))
+                : std::vector<uint8_t>{};
+}

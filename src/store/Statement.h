@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,6 +25,7 @@ public:
     std::string Text(int column) const;
     int64_t Int(int column) const;
     int Type(int column) const;
+    std::vector<uint8_t> Blob(int column) const;
 
 private:
     // Once a step fails or finishes, later steps give the same result.

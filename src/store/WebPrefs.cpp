@@ -22,6 +22,36 @@ bool ParseLine(std::string_view line, std::string_view& key, int32_t& value) {
     key = line.substr(space + 1);
     return true;
 }
+
+constexpr std::string_view kReplayMark = "replay ";
+constexpr char kHex[] = "0123456789abcdef";
+
+int HexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// One "replay <name> <hex>" line; false for anything else.
+bool ParseReplayLine(std::string_view line, std::string& name, std::vector<uint8_t>& bytes) {
+    if (!line.starts_with(kReplayMark)) {
+        return false;
+    }
+    line.remove_prefix(kReplayMark.size());
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || space == 0 || (line.size() - space - 1) % 2 != 0) {
+        return false;
+    }
+    name = std::string(line.substr(0, space));
+    bytes.clear();
+    for (size_t i = space + 1; i + 1 < line.size(); i += 2) {
+        const int high = HexDigit(line[i]);
+        const int low = HexDigit(line[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes.push_back(uint8_t(high * 16 + low));
+    }
+    return true;
+}
 } // namespace
 
 WebPrefs::WebPrefs(PrefsStorage& s) : storage(s) {
@@ -71,6 +101,20 @@ std::vector<std::pair<std::string, int32_t>> WebPrefs::All() const {
     return {values.begin(), values.end()};
 }
 
+void WebPrefs::PutReplay(std::string_view name, std::span<const uint8_t> bytes) {
+    if (name.empty() || name.find_first_of(" \n") != std::string_view::npos) {
+        Log::Write("saved preferences: replay '" + std::string(name) + "' cannot be stored");
+        return;
+    }
+    replays.insert_or_assign(std::string(name), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    dirty = dirty || persistent;
+}
+
+std::vector<uint8_t> WebPrefs::GetReplay(std::string_view name) const {
+    const auto it = replays.find(name);
+    return it == replays.end() ? std::vector<uint8_t>{} : it->second;
+}
+
 void WebPrefs::Commit() {
     if (!dirty) {
         return;
@@ -96,6 +140,16 @@ std::string WebPrefs::Encode() const {
         text += key;
         text += '\n';
     }
+    for (const auto& [name, bytes] : replays) {
+        text += kReplayMark;
+        text += name;
+        text += ' ';
+        for (const uint8_t b : bytes) {
+            text += kHex[b >> 4];
+            text += kHex[b & 15];
+        }
+        text += '\n';
+    }
     return text;
 }
 
@@ -113,6 +167,7 @@ void WebPrefs::Load() {
     std::string firstIgnored;
     if (!Parse(*text, ignored, firstIgnored)) {
         values.clear();
+        replays.clear();
         KeepAside(*text);
         // The fresh store replaces the unreadable item, so the next load does not find it again.
         dirty = true;
@@ -137,7 +192,11 @@ bool WebPrefs::Parse(std::string_view text, int& ignored, std::string& firstIgno
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         std::string_view key;
         int32_t value = 0;
-        if (ParseLine(line, key, value)) {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        if (ParseReplayLine(line, name, bytes)) {
+            replays.insert_or_assign(std::move(name), std::move(bytes));
+        } else if (ParseLine(line, key, value)) {
             values.insert_or_assign(std::string(key), value);
         } else if (!line.empty() && ignored++ == 0) {
             firstIgnored = std::string(line);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Prefs.h"
+#include "platform/SavedReplays.h"
 #include "store/PrefsStorage.h"
 
 #include <map>
@@ -13,8 +14,9 @@
 // the storage. Writes are kept until EndFrame, Flush, Commit or the destructor, which replace
 // the item in one step, so a reload at any moment finds some whole committed frame. Never
 // throws: an unreadable item is kept aside under a new name and replaced by a fresh one; no
-// storage at all leaves the store in memory only.
-class WebPrefs : public SavedPrefs {
+// storage at all leaves the store in memory only. Replays are "replay <name> <hex>" lines of the
+// same item, so they commit with the values.
+class WebPrefs : public SavedPrefs, public SavedReplays {
 public:
     explicit WebPrefs(PrefsStorage& storage);
     ~WebPrefs() override;
@@ -28,6 +30,8 @@ public:
     void Flush() override;
     void EndFrame() override;
     std::vector<std::pair<std::string, int32_t>> All() const override;
+    void PutReplay(std::string_view name, std::span<const uint8_t> bytes) override;
+    std::vector<uint8_t> GetReplay(std::string_view name) const override;
 
     // Commits the pending writes now (the driver calls it when the page is hidden).
     void Commit();
@@ -45,6 +49,7 @@ private:
 
     PrefsStorage& storage;
     std::map<std::string, int32_t, std::less<>> values;
+    std::map<std::string, std::vector<uint8_t>, std::less<>> replays;
     bool persistent = false;
     bool dirty = false;
     bool commitFailing = false;

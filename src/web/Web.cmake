@@ -36,8 +36,8 @@ set(web_link_options
     # SDL 2.26's audio code calls these; emscripten 3.1.6 leaves them out. From a file: a "$" on
     # the command line would pass through CMake's and the shell's expansions.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/web/library-funcs.json
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\"]"
-    "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"ccall\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\",\"_hueroll_last_replay\",\"_hueroll_new_best_link\"]"
+    "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"ccall\",\"FS\"]"
     # The page loads the data file itself, with progress.
     # SHELL: keeps each repeated --preload-file with its own file.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/hueroll.settings@/data/hueroll.settings"
@@ -54,3 +54,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
     DEPENDS ${web_page}
     COMMENT "Copying the page")
 add_custom_target(hueroll_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
+
+# The verifier under Node, for the replays of every build to be checked by the wasm simulation:
+# node hueroll-verify.js --settings FILE --verify REPLAY (files from the host's file system).
+add_executable(hueroll-verify ${CMAKE_SOURCE_DIR}/src/web/verify/main.cpp)
+target_compile_options(hueroll-verify PRIVATE ${HUEROLL_WARNINGS})
+target_link_libraries(hueroll-verify PRIVATE hueroll_config hueroll_replay)
+# Compiled at load: the streaming path of this emscripten fetches a file path, which Node 18+
+# refuses.
+target_link_options(hueroll-verify PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+                                           -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+set_target_properties(hueroll-verify PROPERTIES SUFFIX ".js")

@@ -1,9 +1,18 @@
 #include "web/WebApp.h"
 
+#include "engine/MemoryPrefs.h"
 #include "mixer/MixerAudio.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/RunTally.h"
+#include "replay/LinkText.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWatch.h"
 #include "scenes/Sprites.h"
+#include "session/FixedStepClock.h"
 #include "session/GameSession.h"
 #include "session/GameStartup.h"
 #include "store/WebPrefs.h"
@@ -32,12 +41,19 @@ int WebApp::Start() {
     if (const int code = startup->Prepare(kSettingsPath); code != 0) {
         return code;
     }
-    storage = std::make_unique<LocalStorage>();
-    auto store = std::make_unique<WebPrefs>(*storage);
-    WebPrefs& prefs = *store;
-    // The services' leaderboard and reminders stay in memory: the page has no file to keep them
-    // in. Due reminders are logged.
-    startup->Boot(std::move(store), {}, {});
+    if (!options.replayPath.empty()) {
+        std::string error;
+        if (auto replay = ReplayFile::Load(options.replayPath, error)) {
+            watched = std::make_unique<Replay>(std::move(*replay));
+        } else {
+            Log::Write("hueroll: " + error + "; the game starts as usual");
+        }
+    }
+    if (watched) {
+        SetUpWatch();
+    } else {
+        SetUpPlay();
+    }
 
     std::string error;
     driver = WebDriver::Open(error);
@@ -52,9 +68,14 @@ int WebApp::Start() {
     if (mixer) {
         SetAudio(mixer.get());
     }
+    if (watched) {
+        driver->SetStep(watched->step);
+    }
     driver->SetLifecycle(
-        [this, &prefs] {
-            prefs.Commit();
+        [this] {
+            if (prefs) {
+                prefs->Commit();
+            }
             if (mixer) {
                 mixer->Pause(true);
             }
@@ -70,6 +91,36 @@ int WebApp::Start() {
     return 0;
 }
 
+void WebApp::SetUpPlay() {
+    storage = std::make_unique<LocalStorage>();
+    auto store = std::make_unique<WebPrefs>(*storage);
+    prefs = store.get();
+    const bool adsFill = options.ads == AdsMode::Fill;
+    // The services' leaderboard and reminders stay in memory: the page has no file to keep them
+    // in. Due reminders are logged.
+    startup->OpenServices(std::move(store), {}, {}, adsFill);
+    recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, adsFill, prefs);
+    SetRunTally(recorder.get());
+    startup->Boot(recorder.get());
+}
+
+// The browser's store is never opened: watching changes no saved value. A tap or the back
+// gesture ends it: the page opens again without the replay, on the player's own game.
+void WebApp::SetUpWatch() {
+    auto store = std::make_unique<MemoryPrefs>();
+    for (const auto& [key, value] : watched->saved) {
+        store->SetInt(key, value);
+    }
+    Random::SetState(watched->generator);
+    LocalServices& services = startup->OpenServices(std::move(store), {}, {}, watched->adsFill);
+    watch = std::make_unique<ReplayWatch>(*watched, services, [] {
+        // clang-format off
+        EM_ASM({ location.replace(location.pathname + location.search); });
+        // clang-format on
+    });
+    startup->Boot(watch.get());
+}
+
 std::string WebApp::Stats() const {
     std::string text;
     if (startup && startup->Booted()) {
@@ -78,4 +129,15 @@ std::string WebApp::Stats() const {
         }
     }
     return text;
+}
+
+std::string WebApp::LastReplayLink() const {
+    if (!recorder || !recorder->Last()) {
+        return "";
+    }
+    return LinkText::Encode(ReplayCodec::Encode(*recorder->Last()));
+}
+
+std::string WebApp::NewBestLink() const {
+    return recorder && recorder->LastWasBest() ? LastReplayLink() : std::string();
 }

@@ -7,6 +7,10 @@
 #include <string>
 
 class GameStartup;
+class ReplayRecorder;
+class ReplayWatch;
+class WebPrefs;
+struct Replay;
 class LocalStorage;
 class MixerAudio;
 class WebDriver;
@@ -22,13 +26,28 @@ public:
     WebDriver* Driver() const { return driver.get(); }
     // The session's "key: value" lines, for the page's tests and figures.
     std::string Stats() const;
+    // The replay of the session's latest run in link text; empty before the first game over.
+    std::string LastReplayLink() const;
+    // The same, when that run made a new best score; else empty.
+    std::string NewBestLink() const;
 
 private:
+    // The game as usual, recorded, on the browser's store.
+    void SetUpPlay();
+    // A replay the page was opened with (#replay=...), against a store of its own.
+    void SetUpWatch();
+
     Options options;
     // Members go in reverse: the window first, then the engine's objects with the start-up
     // (releasing their voices into the mixer, which outlives them), then the storage.
     std::unique_ptr<LocalStorage> storage;
+    // The browser's store while playing; none while watching.
+    WebPrefs* prefs = nullptr;
+    std::unique_ptr<Replay> watched;
     std::unique_ptr<MixerAudio> mixer;
+    // Outlive the session that reports to them.
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::unique_ptr<ReplayWatch> watch;
     std::unique_ptr<GameStartup> startup;
     std::unique_ptr<WebDriver> driver;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/App.h"
 #include "platform/Rendering.h"
-#include "platform/Time.h"
 #include "render/GlRenderer.h"
 
 #include <SDL.h>
@@ -13,11 +12,6 @@
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-
-float NominalStep() {
-    const int fps = Time::TargetFrameRate();
-    return fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f;
-}
 
 void OpenInNewTab(std::string_view url) {
     const std::string text(url);
@@ -150,13 +144,16 @@ void WebDriver::Frame() {
     }
     FitCanvas();
     const double start = emscripten_get_now();
-    const float step = frameStartMs < 0.0 ? NominalStep() : float((start - frameStartMs) / 1000.0);
+    const double shown = frameStartMs < 0.0 ? clock.Step() : (start - frameStartMs) / 1000.0;
     frameStartMs = start;
-    EngineCore::Get().RunFrame(step, hooks);
-    const double micros = (emscripten_get_now() - start) * 1000.0;
-    session->AfterFrame(micros);
+    double stepStart = start;
+    clock.Run(clock.Steps(shown), *session, hooks, [&] {
+        const double end = emscripten_get_now();
+        session->AfterFrame((end - stepStart) * 1000.0);
+        stepStart = end;
+    });
     // The browser shows the frame after this returns: the whole frame is our work.
-    session->FrameShown(micros);
+    session->FrameShown((emscripten_get_now() - start) * 1000.0);
     if (++framesShown == 1) {
         // clang-format off
         EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });

@@ -4,6 +4,7 @@
 // hiding (the phone's background), the back gesture and its layout; the driver sizes the
 // drawing buffer to the canvas at the device's pixel ratio.
 #include "input/EventPump.h"
+#include "session/FixedStepClock.h"
 #include "session/FrameSession.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     // From the page: visibility, and the back gesture or button.
     void SetHidden(bool hidden);
     void RequestBack() { backRequested = true; }
+    // The length of a simulation step (FixedStepClock::kStep unless a replay has its own).
+    void SetStep(float seconds) { clock = FixedStepClock(seconds); }
     int64_t FramesShown() const { return framesShown; }
 
 private:
@@ -52,6 +55,8 @@ private:
     // Page clock (ms) at the start of the previous frame; negative before the first and after
     // the page comes back, so that the hidden time is no step of the game.
     double frameStartMs = -1.0;
+    // Measured frames to whole simulation steps, so that a played run can be replayed.
+    FixedStepClock clock;
     bool hidden = false;
     bool backRequested = false;
     int64_t framesShown = 0;

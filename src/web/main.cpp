@@ -51,6 +51,17 @@ EMSCRIPTEN_KEEPALIVE const char* hueroll_stats() {
     return answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* hueroll_last_replay() {
+    answer = app ? app->LastReplayLink() : std::string();
+    return answer.c_str();
+}
+
+// The latest run's link text when it made a new best score, for the page to offer; else empty.
+EMSCRIPTEN_KEEPALIVE const char* hueroll_new_best_link() {
+    answer = app ? app->NewBestLink() : std::string();
+    return answer.c_str();
+}
+
 // "key=value" lines of the saved preferences as the game holds them.
 EMSCRIPTEN_KEEPALIVE const char* hueroll_prefs() {
     answer.clear();

@@ -34,7 +34,7 @@ TestGame::TestGame(Options options) : driver(options.step, &audio) {
 }
 
 void TestGame::ResetProcessState() {
-    MainState::SetState(MainState::State::Home);
+    ResetGameProcessState();
 }
 
 TestGame::~TestGame() {

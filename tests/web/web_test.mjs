@@ -6,10 +6,11 @@
 import { Browser } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 import { decodePng } from "./png.mjs";
-import { writeFileSync, readFileSync, statSync } from "node:fs";
-import { execFileSync } from "node:child_process";
+import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync } from "node:fs";
+import { execFileSync, spawnSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
+import { tmpdir } from "node:os";
 
 const kWidth = 412;
 const kHeight = 915;
@@ -24,6 +25,28 @@ if (!buildDir) {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The native game beside the web build (CI builds it first), and the web build's own verifier
+// under Node, both given a replay file: exit 0 and "verdict: agree" when it reproduces.
+const nativeGame = join(buildDir, "..", "release", "hueroll");
+const settingsFile = new URL("../../data/hueroll.settings", import.meta.url).pathname;
+const replayDir = mkdtempSync(join(tmpdir(), "hueroll-replays-"));
+
+function verifies(command, args) {
+  const run = spawnSync(command, args, { encoding: "utf8" });
+  return { ok: run.status === 0 && run.stdout.includes("verdict: agree"),
+           text: `${run.status} ${run.stdout}${run.stderr}` };
+}
+
+function verifyEverywhere(file) {
+  expect(existsSync(nativeGame), `${nativeGame} is missing: build the release preset first`);
+  for (const [where, result] of [
+    ["natively", verifies(nativeGame, ["--verify", file])],
+    ["in the wasm verifier", verifies(process.execPath,
+      [join(buildDir, "hueroll-verify.js"), "--settings", settingsFile, "--verify", file])],
+  ]) {
+    expect(result.ok, `${file} does not verify ${where}: ${result.text}`);
+  }
+}
 const results = [];
 const figures = {};
 
@@ -112,7 +135,8 @@ class Page {
     if (text === null) return {};
     const [header, ...lines] = text.trim().split("\n");
     if (header !== "hueroll-prefs 1") throw new Error(`stored item: ${header}`);
-    return Object.fromEntries(lines.map((l) => {
+    // The values; the replays kept beside them are lines of their own.
+    return Object.fromEntries(lines.filter((l) => !l.startsWith("replay ")).map((l) => {
       const at = l.indexOf(" ");
       return [l.slice(at + 1), Number(l.slice(0, at))];
     }));
@@ -336,6 +360,63 @@ async function main() {
       const stored = await page.storedPrefs();
       expect(stored.best >= 3, `best ${stored.best} stored`);
       expect(stored.played >= 1, `played ${stored.played} stored`);
+    });
+
+    await check("runs played in the page verify natively and in the wasm verifier", async () => {
+      for (const query of ["seed=7&die-at=3", "seed=4&die-at=8", "seed=12&die-at=2&runs=2",
+                           "seed=5&die-at=5&ads=nofill"]) {
+        await page.open(`?autoplay&${query}`);
+        const link = await page.until(`the replay of ${query}`,
+          "Module.UTF8ToString(Module._hueroll_last_replay())", (t) => t.length > 0, 120);
+        expect(/^[A-Za-z0-9_-]+$/.test(link), `not link text: ${link}`);
+        const file = join(replayDir, `page-${query.replace(/[&=]/g, "-")}.hrp`);
+        writeFileSync(file, Buffer.from(link, "base64url"));
+        verifyEverywhere(file);
+      }
+    });
+
+    await check("a new best offers its link, which plays the run and changes nothing saved", async () => {
+      // A score no check before reaches: a new best.
+      await page.open("?autoplay&seed=4&die-at=12");
+      const link = await page.until("the offer of the run", `(() => {
+          const b = document.getElementById("share");
+          return b.classList.contains("hidden") ? null : Module.UTF8ToString(Module._hueroll_new_best_link());
+        })()`, (v) => typeof v === "string" && v.length > 0, 120);
+      const played = await page.stats();
+      const file = join(replayDir, "page-new-best.hrp");
+      writeFileSync(file, Buffer.from(link, "base64url"));
+      verifyEverywhere(file);
+      const stored = await page.evaluate("localStorage.getItem('hueroll.prefs')");
+      expect(stored.includes("\nreplay best "), "no best replay in the browser's store");
+
+      await page.browser.send("Page.navigate", { url: `${page.origin}/index.html#replay=${link}` });
+      await page.until("the run watched to its game over", "Module.huerollStats()",
+                       (t) => t.includes("state: GameOver") && t.includes(`score: ${played.score}\n`), 120);
+      expect(await page.evaluate("localStorage.getItem('hueroll.prefs')") === stored,
+             "watching changed the browser's store");
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the page without the replay", "location.hash", (h) => h === "", 30);
+      await page.until("the player's own game", "window.huerollFirstFrameMs ?? null",
+                       (v) => typeof v === "number", 60);
+    });
+
+    await check("replays of the native game verify in the wasm verifier", async () => {
+      // Recorded headless here; those the window tests recorded too, when they have run.
+      const files = [];
+      for (const [seed, dieAt] of [[1, 1], [6, 9], [8, 4]]) {
+        const file = join(replayDir, `native-${seed}.hrp`);
+        const data = mkdtempSync(join(tmpdir(), "hueroll-data-"));
+        execFileSync(nativeGame, ["--headless", "--autoplay", "--seed", `${seed}`, "--die-at",
+                                  `${dieAt}`, "--frames", "3000", "--data-dir", data, "--record", file],
+                     { stdio: "ignore" });
+        files.push(file);
+      }
+      const windowDir = join(buildDir, "..", "release", "replays", "window");
+      if (existsSync(windowDir)) {
+        files.push(...readdirSync(windowDir).map((f) => join(windowDir, f)));
+      }
+      for (const file of files) verifyEverywhere(file);
+      figures["native replays verified in wasm"] = files.length;
     });
 
     await check("a reload keeps the best score and the sound setting", async () => {
