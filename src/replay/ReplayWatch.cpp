@@ -1,7 +1,7 @@
 #include "replay/ReplayWatch.h"
 
 #include "local_services/OverlayHost.h"
-#include "local_services/OverlayWidgets.h"
+#include "ui/UiKit.h"
 
 void ReplayWatch::Input(InputState& input) {
     if (!ended && (input.pointerPressed || input.backPressed)) {
@@ -22,10 +22,10 @@ void ReplayWatch::Input(InputState& input) {
 // Over everything, the services' overlays included; it takes no pointer.
 void ReplayWatch::ShowMark() {
     marked = true;
-    SceneObject& root = overlay::Root("ReplayMark", OverlayHost::kSortOrder + 100);
+    SceneObject& root = kit::Layer("ReplayMark", OverlayHost::kSortOrder + 100);
     SceneObject& badge =
-        overlay::Box("Badge", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -150.0f), Vec2(420.0f, 110.0f));
-    overlay::Paint(badge, overlay::kNight, 55.0f);
-    overlay::Write(overlay::Box("Text", badge, Vec2(0.5f), Vec2(0.0f), Vec2(400.0f, 90.0f)),
-                   "REPLAY", 64.0f, overlay::kLemon);
+        kit::Widget("Badge", root, kit::kTop, Vec2(0.0f, -150.0f), Vec2(420.0f, 110.0f));
+    kit::Paint(badge, kit::kNight, 55.0f);
+    kit::Label(kit::Widget("Text", badge, kit::kCentre, Vec2(0.0f), Vec2(400.0f, 90.0f)),
+               "REPLAY", 64.0f, kit::kLemon);
 }

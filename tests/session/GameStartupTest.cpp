@@ -102,8 +102,9 @@ TEST_F(GameStartupTest, BootsTheGameIntoTheGivenStoreAndResetsTheCoreAtItsEnd) {
         Random::Seed(5);
         EXPECT_EQ(Random::Value(), first);
 
-        startup.Boot(std::move(store), {}, {});
+        startup.OpenServices(std::move(store), {}, {}, true);
         EXPECT_EQ(&Prefs(), given);
+        startup.Boot(nullptr);
         HeadlessDriver(1.0f / 60.0f, &startup.Silent()).Run(startup.Session());
         const auto lines = startup.Session().StatsLines();
         EXPECT_NE(std::find(lines.begin(), lines.end(), "frames: 30"), lines.end());
