@@ -23,7 +23,8 @@ declare -A system=(
     ['dlfcn\.h|link\.h']="app desktop"
     ['gio/.*']="desktop"
     ['stb/.*']="desktop"
-    ['(unistd|fcntl|errno)\.h|sys/.*']="config store desktop"
+    ['(unistd|fcntl|errno)\.h|sys/.*']="config store desktop server"
+    ['(poll|spawn|signal|pthread)\.h|boost/.*|openssl/.*']="server"
     ['experimental/.*']="compat"
 )
 

@@ -10,10 +10,12 @@ CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$(bash scripts/jobs.sh)" >build/fuzz-build.log || { cat build/fuzz-build.log; exit 1; }
 
 declare -A targets=([script]=FuzzInputScript [settings]=FuzzSettingsFile
-                    [command_line]=FuzzCommandLine [replay]=FuzzReplay)
-# Long enough for lines past the readers' 4096-byte limit.
-# A replay: past a three-minute run's size.
-declare -A lengths=([script]=9000 [settings]=9000 [command_line]=2048 [replay]=4096)
+                    [command_line]=FuzzCommandLine [replay]=FuzzReplay
+                    [server_request]=FuzzServerRequest)
+# Long enough for lines past the readers' 4096-byte limit; a replay: past a three-minute
+# run's size.
+declare -A lengths=([script]=9000 [settings]=9000 [command_line]=2048 [replay]=4096
+                    [server_request]=4096)
 pids=()
 for name in "${!targets[@]}"; do
     mkdir -p "build/fuzz/found-$name"

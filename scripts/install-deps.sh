@@ -11,6 +11,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth dbus-bin dbus-daemon clang-tidy clang-format
     clang libclang-rt-14-dev
+    libboost-dev nlohmann-json3-dev libpq-dev libssl-dev postgresql brotli
 )
 if [ $# -gt 0 ]; then
     packages=("$@")

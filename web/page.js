@@ -144,7 +144,7 @@ function hookPage() {
 async function start() {
   layOut();
   // The downloads start first: the WebGL check may take a while on a cold graphics process.
-  const downloads = Promise.all(["hueroll.wasm", "hueroll.data"].map(fetchWithProgress));
+  const downloads = Promise.all(["@HUEROLL_WASM@", "@HUEROLL_DATA@"].map(fetchWithProgress));
   downloads.catch(() => {});
   const hasWebGl2 = !!document.createElement("canvas").getContext("webgl2");
   performance.mark("hueroll-webgl-checked");
@@ -161,6 +161,7 @@ async function start() {
     return;
   }
   performance.mark("hueroll-downloaded");
+  registerWorker();
   statusLine.textContent = "Starting";
   window.Module = {
     canvas,
@@ -186,11 +187,18 @@ async function start() {
     huerollStats: () => Module.UTF8ToString(Module._hueroll_stats()),
   };
   const script = document.createElement("script");
-  script.src = "hueroll.js";
+  script.src = "@HUEROLL_JS@";
   document.body.appendChild(script);
 }
 
-if ("serviceWorker" in navigator && (location.protocol === "https:" || location.hostname === "127.0.0.1" || location.hostname === "localhost")) {
+// After the downloads: the worker's install then finds every file in the HTTP cache and fetches
+// nothing a second time.
+function registerWorker() {
+  const secure = location.protocol === "https:" || location.hostname === "127.0.0.1" ||
+                 location.hostname === "localhost";
+  if (!("serviceWorker" in navigator) || !secure) return;
   navigator.serviceWorker.register("sw.js").catch((e) => console.warn("service worker: " + e.message));
 }
+
+canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 start();

@@ -1,10 +1,12 @@
-// Keeps the game's files so that it starts offline once it has been loaded. The network comes
-// first (a new build is picked up at once); the kept copy answers when the network does not.
+// Keeps this build's files so that a repeat start downloads only the page, and the game
+// starts offline once it has been loaded. The build's files have names that change with their
+// content, so a kept copy is never stale: they come from the cache first. The page itself
+// comes from the network first (a new build is seen at once), the kept copy when offline.
+// A new build has a new worker, whose install keeps the new files and whose activation
+// drops the old build's cache whole.
 "use strict";
-const kCache = "hueroll-v1";
-const kFiles = ["./", "index.html", "page.js", "page.css", "manifest.webmanifest",
-                "hueroll.js", "hueroll.wasm", "hueroll.data",
-                "icons/icon-192.png", "icons/icon-512.png"];
+const kCache = "hueroll-@HUEROLL_BUILD@";
+const kFiles = [@HUEROLL_FILES@];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
@@ -17,13 +19,13 @@ self.addEventListener("activate", (event) => {
 });
 
 self.addEventListener("fetch", (event) => {
-  const url = new URL(event.request.url);
-  if (event.request.method !== "GET" || url.origin !== location.origin) return;
-  event.respondWith(fetch(event.request).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(kCache).then((cache) => cache.put(event.request, copy));
-    }
-    return response;
-  }).catch(() => caches.match(event.request, { ignoreSearch: true })));
+  const request = event.request;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== location.origin || url.pathname.startsWith("/api/")) return;
+  if (request.mode === "navigate") {
+    event.respondWith(fetch(request).catch(() => caches.match("./", { cacheName: kCache })));
+    return;
+  }
+  event.respondWith(caches.match(request, { cacheName: kCache, ignoreSearch: true })
+    .then((kept) => kept || fetch(request)));
 });

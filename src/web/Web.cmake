@@ -22,6 +22,11 @@ target_link_libraries(hueroll_sqlite INTERFACE ${HUEROLL_WEB_DEPS}/lib/libsqlite
 # <coroutine> and <charconv> there stand in for the toolchain's.
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/compat)
 
+# The download is the page's start-up: the program is optimised for size (the frame costs a
+# small part of its budget either way: bench/web.sh).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto")
+
 # Clang asks to drop captures of constants that GCC needs captured; both are right.
 list(APPEND HUEROLL_WARNINGS -Wno-unused-lambda-capture)
 
@@ -33,6 +38,8 @@ set(fonts ${HUEROLL_WEB_DEPS}/fonts)
 set(web_link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    # The smaller allocator: a rolling frame allocates nothing, so its speed does not show.
+    -sMALLOC=emmalloc
     # SDL 2.26's audio code calls these; emscripten 3.1.6 leaves them out. From a file: a "$" on
     # the command line would pass through CMake's and the shell's expansions.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/web/library-funcs.json
@@ -46,14 +53,15 @@ set(web_link_options
 target_link_options(hueroll PRIVATE ${web_link_options})
 set_target_properties(hueroll PROPERTIES SUFFIX ".js")
 
-# The page, manifest, icons and service worker beside the build's output.
+# The shipped folder (ShipPage.cmake): the only files the server sends, named by their
+# content, compressed at build time.
 file(GLOB_RECURSE web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
-    DEPENDS ${web_page}
-    COMMENT "Copying the page")
-add_custom_target(hueroll_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/ship.list
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DBUILD=${CMAKE_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/src/web/ShipPage.cmake
+    DEPENDS hueroll ${web_page} ${CMAKE_SOURCE_DIR}/src/web/ShipPage.cmake
+    COMMENT "Shipping the page")
+add_custom_target(hueroll_page ALL DEPENDS ${CMAKE_BINARY_DIR}/site/ship.list)
 
 # The verifier under Node, for the replays of every build to be checked by the wasm simulation:
 # node hueroll-verify.js --settings FILE --verify REPLAY (files from the host's file system).

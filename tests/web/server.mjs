@@ -1,36 +1,45 @@
-// A static file server for the built page, on loopback at a free port.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { join, normalize, extname } from "node:path";
+// hueroll-server serving a web build's shipped files (BUILD/site) for the browser tests and
+// benchmarks: loopback, a free port, a data folder of its own that goes when it stops.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 
-const kTypes = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-  ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png",
-  ".json": "application/json", ".webmanifest": "application/manifest+json",
-};
+const here = dirname(fileURLToPath(import.meta.url));
 
-export function serve(root, { host = "127.0.0.1", port = 0 } = {}) {
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(normalize(root))) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, {
-        "Content-Type": kTypes[extname(file)] || "application/octet-stream",
-        "Content-Length": body.length,
-        "Cache-Control": "no-cache",
+export function serverBinary() {
+  return process.env.HUEROLL_SERVER || resolve(here, "../../build/release/hueroll-server");
+}
+
+export function serve(buildDir, { host = "127.0.0.1", port = 0, args = [] } = {}) {
+  const data = mkdtempSync(join(tmpdir(), "hueroll-server-"));
+  const child = spawn(serverBinary(), ["--web", join(buildDir, "site"), "--host", host,
+                                       "--port", String(port), "--data", data, ...args],
+                      { stdio: ["ignore", "pipe", "pipe"] });
+  let log = "";
+  child.stderr.on("data", (d) => { log = (log + d).slice(-8000); });
+  const exited = new Promise((done) => child.once("exit", done));
+  exited.then(() => rmSync(data, { recursive: true, force: true }));
+  return new Promise((resolvePort, reject) => {
+    let out = "";
+    child.once("error", reject);
+    exited.then((code) => reject(new Error(`hueroll-server exited (${code}): ${log}`)));
+    child.stdout.on("data", (d) => {
+      out += d;
+      const match = /serving http:\/\/[^:]+:(\d+)\//.exec(out);
+      if (!match) return;
+      const bound = Number(match[1]);
+      resolvePort({
+        port: bound,
+        address: () => ({ port: bound }),
+        log: () => log,
+        // Stops it; `done` (or the promise) once it has exited.
+        close(done) {
+          if (child.exitCode === null) child.kill("SIGTERM");
+          return exited.then(() => done?.());
+        },
       });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(port, host, () => resolve(server));
+    });
   });
 }

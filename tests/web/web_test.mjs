@@ -5,6 +5,7 @@
 //   node tests/web/web_test.mjs BUILD_DIR [--shots DIR] [--figures FILE] [--only WORDS]
 import { Browser } from "./chromium.mjs";
 import { serve } from "./server.mjs";
+import { relay } from "./wire.mjs";
 import { decodePng } from "./png.mjs";
 import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync } from "node:fs";
 import { execFileSync, spawnSync } from "node:child_process";
@@ -490,10 +491,12 @@ async function main() {
         await page.open("?offline-check");
         await page.until("the service worker", "navigator.serviceWorker.ready.then(() => true)", (v) => v === true, 30);
         // Everything it keeps is in its cache before the network goes.
-        await page.until("the kept files", `caches.open("hueroll-v1").then((c) => c.keys()).then((k) => k.length)`,
-                         (n) => n >= 10, 30);
-        own.closeAllConnections();
-        await new Promise((resolve) => own.close(resolve));
+        // The build's own cache holds the page, the program, its data, the script and style, the
+        // manifest and the small icon.
+        await page.until("the kept files", `caches.keys().then((names) => names.filter((n) => n.startsWith("hueroll-")))
+            .then((names) => names.length === 1 ? caches.open(names[0]).then((c) => c.keys()).then((k) => k.length) : 0)`,
+                         (n) => n >= 8, 30);
+        await own.close();
         await page.open("", { reload: true });
         const stats = await page.until("the home screen offline", "Module.huerollStats()", (t) => /controls: \S/.test(t));
         expect(stats.includes("state: Home"), "not on the home screen");
@@ -503,6 +506,36 @@ async function main() {
       }
       // The failed fetches of the unreachable server are the point of this check, not errors.
       page.errors = page.errors.filter((e) => !e.includes(ownOrigin) && !e.includes("ERR_CONNECTION_REFUSED"));
+    });
+
+    await check("a first visit and a repeat start, in bytes on the wire", async () => {
+      // A browser with nothing kept, through a relay that counts what the server sends.
+      const own = await serve(buildDir);
+      const wire = await relay(own.port);
+      const fresh = await Browser.launch({ width: kWidth, height: kHeight });
+      try {
+        const visitor = new Page(fresh, `http://127.0.0.1:${wire.port}`);
+        await visitor.setUp();
+        await visitor.open();
+        await visitor.until("the service worker", "navigator.serviceWorker.ready.then((r) => !!r.active)", (v) => v === true, 30);
+        await visitor.until("the kept files", `caches.keys().then((n) => n.length ? caches.open(n[0]).then((c) => c.keys()).then((k) => k.length) : 0)`,
+                            (n) => n >= 8, 30);
+        await sleep(500);
+        const first = wire.counter.bytes;
+        wire.counter.bytes = 0;
+        await visitor.open("", { reload: true });
+        await sleep(500);
+        const repeat = wire.counter.bytes;
+        figures["first visit bytes on the wire"] = first;
+        figures["repeat start bytes on the wire"] = repeat;
+        expect(first <= 850 * 1024, `first visit ${first} bytes`);
+        expect(repeat <= 20 * 1024, `repeat start ${repeat} bytes`);
+        expect(visitor.errors.length === 0, visitor.errors.join("\n"));
+      } finally {
+        await fresh.close();
+        wire.close();
+        await own.close();
+      }
     });
 
     await check("the console shows no error", async () => {
