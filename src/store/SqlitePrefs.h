@@ -14,8 +14,9 @@ struct sqlite3_stmt;
 // Saved preferences in `<data dir>/prefs.sqlite3` (WAL journal). Every value is cached at open;
 // reads never touch the file. Writes are queued and committed as one transaction by EndFrame,
 // Flush, Commit and the destructor; a failed commit keeps every change and is retried at the
-// next. Main thread only. Never throws: an unreadable file is moved aside and replaced by a
-// fresh one; a store that cannot be written is read if it can be and then kept in memory only.
+// next. A store a full disk keeps from opening is tried again once a second of frames. Main thread
+// only. Never throws: an unreadable file is moved aside and replaced by a fresh one; a store that
+// cannot be written is read if it can be and then kept in memory only.
 class SqlitePrefs : public SavedPrefs {
 public:
     explicit SqlitePrefs(const std::filesystem::path& dataDir);
@@ -47,12 +48,15 @@ private:
     SqliteFile::Result PrepareStatements();
     SqliteFile::Result Load();
     void FinalizeStatements();
+    // Opens the store that a full disk kept closed; false while it still cannot.
+    bool Reopen();
     void Close();
     bool WriteDirty();
     // Ends a transaction a failed write left open; true.
     bool RollBack();
 
     SqliteFile file;
+    std::filesystem::path path;
     Cache values;
     // Entries written since the last commit; map nodes never move, so the iterators stay valid.
     std::vector<Cache::iterator> dirty;
@@ -61,4 +65,7 @@ private:
     sqlite3_stmt* rollbackStmt = nullptr;
     sqlite3_stmt* upsertStmt = nullptr;
     bool commitFailing = false;
+    // Opened on a full disk: the changes are kept dirty and the store tried again now and then.
+    bool reopen = false;
+    int untilReopen = 0;
 };
