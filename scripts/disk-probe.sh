@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The nearly full disk for real: the game's data folder on a 1 MiB tmpfs. A long autoplayed
-# session, a second one, then a third during which a file takes every free byte for a second.
+# session, a second one, a third during which a file takes every free byte for a second, and a
+# fourth that starts on a disk with no free byte, which comes back a second later.
 # After each, every run the game counted must be in the store, and a full disk may be said
 # once per session at most. Mounting needs root: elsewhere the probe says so and passes.
 # Usage: scripts/disk-probe.sh [GAME_BINARY]
@@ -63,5 +64,17 @@ out=$(cat "$disk.out")
 rm -f "$disk.out"
 total=$((total + $(value runs "$out")))
 expect_stored "a session with the disk filled for a second" "$total" "$(lines "$out")"
+grep -E "^(saved preferences|local services):" <<<"$out" | sed 's/^/disk probe:   /' || true
+
+dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
+play 3000000 >"$disk.out" &
+game_pid=$!
+sleep 1
+rm -f "$disk/filler"
+wait "$game_pid"
+out=$(cat "$disk.out")
+rm -f "$disk.out"
+total=$((total + $(value runs "$out")))
+expect_stored "a session started on a full disk" "$total" "$(lines "$out")"
 grep -E "^(saved preferences|local services):" <<<"$out" | sed 's/^/disk probe:   /' || true
 exit $failed

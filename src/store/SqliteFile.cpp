@@ -112,13 +112,18 @@ SqliteFile::Result SqliteFile::Open(const std::filesystem::path& file, const Ste
 
 SqliteFile::Result SqliteFile::Classify(int code, std::string_view what) {
     const int primary = code & 0xff;
-    return Fail(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Result::Unreadable
-                                                                      : Result::Unwritable,
-                std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+    const Result result =
+        Fail(primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Result::Unreadable
+                                                                   : Result::Unwritable,
+             std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+    // A full disk fails as itself, or as an index that cannot be given its room.
+    outOfRoom = primary == SQLITE_FULL || primary == SQLITE_IOERR;
+    return result;
 }
 
 SqliteFile::Result SqliteFile::Fail(Result result, std::string reason) {
     error = std::move(reason);
+    outOfRoom = false;
     return result;
 }
 
@@ -168,6 +173,7 @@ bool SqliteFile::ReadAsItStands(const std::filesystem::path& file, const Step& l
     // An unusable journal beside it (a folder, an unwritable index) still lets the main file
     // be read as it stands.
     const std::string reason = error;
+    const bool full = outOfRoom;
     bool loaded = false;
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         const std::string uri = FileUri(file) + "?" + mode;
@@ -180,6 +186,7 @@ bool SqliteFile::ReadAsItStands(const std::filesystem::path& file, const Step& l
         }
     }
     error = reason;
+    outOfRoom = full;
     return loaded;
 }
 

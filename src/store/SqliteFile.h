@@ -27,7 +27,8 @@ public:
     // are there. Not Ok: Error() says why, and the file is closed.
     Result OpenOrReplace(const std::filesystem::path& file, const Step& check, const Step& ready);
     // Opens `file` read-only as it stands (an unusable journal beside it is passed over) and
-    // runs `load`; false when nothing could be read. The connection is closed after.
+    // runs `load`; false when nothing could be read. The connection is closed after, and the
+    // open's failure stands.
     bool ReadAsItStands(const std::filesystem::path& file, const Step& load);
     void Close();
 
@@ -40,6 +41,8 @@ public:
 
     sqlite3* Db() const { return db; }
     const std::string& Error() const { return error; }
+    // The last failure was the disk's: it may go once there is room.
+    bool OutOfRoom() const { return outOfRoom; }
     const std::string& LogName() const { return logName; }
 
 private:
@@ -51,4 +54,5 @@ private:
     const char* schema;
     sqlite3* db = nullptr;
     std::string error;
+    bool outOfRoom = false;
 };

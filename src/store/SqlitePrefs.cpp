@@ -12,6 +12,8 @@
 
 namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
+// Frames between tries to open a store that a full disk kept from opening.
+constexpr int kReopenFrames = 60;
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS replays(name TEXT PRIMARY KEY, bytes BLOB NOT NULL)";
@@ -47,8 +49,7 @@ bool MatchesSchema(const Statement& info, size_t row) {
 } // namespace
 
 SqlitePrefs::SqlitePrefs(const std::filesystem::path& dataDir)
-    : file("saved preferences", kSchema) {
-    const std::filesystem::path path = dataDir / kFileName;
+    : file("saved preferences", kSchema), path(dataDir / kFileName) {
     const auto check = [this] { return CheckSchema(); };
     const auto ready = [this] {
         const SqliteFile::Result prepared = PrepareStatements();
@@ -66,8 +67,11 @@ SqlitePrefs::SqlitePrefs(const std::filesystem::path& dataDir)
         if (kept.empty()) {
             values.clear();
         }
+        // The changes from now on are kept for the moment the disk has room again.
+        reopen = file.OutOfRoom();
         Log::Write("saved preferences: cannot write " + path.string() + " (" + file.Error() +
-                   "); " + kept + "the game plays on unsaved");
+                   "); " + kept + "the game plays on unsaved" +
+                   (reopen ? " until the disk has room" : ""));
     }
 }
 
@@ -101,7 +105,7 @@ void SqlitePrefs::SetInt(std::string_view key, int32_t value) {
         return;
     }
     it->second.value = value;
-    if (file.Db() && !it->second.dirty) {
+    if ((file.Db() || reopen) && !it->second.dirty) {
         it->second.dirty = true;
         dirty.push_back(it);
     }
@@ -112,7 +116,9 @@ void SqlitePrefs::Flush() {
 }
 
 void SqlitePrefs::EndFrame() {
-    Commit();
+    if (file.Db() || --untilReopen <= 0) {
+        Commit();
+    }
 }
 
 std::vector<std::pair<std::string, int32_t>> SqlitePrefs::All() const {
@@ -125,7 +131,7 @@ std::vector<std::pair<std::string, int32_t>> SqlitePrefs::All() const {
 }
 
 void SqlitePrefs::Commit() {
-    if (dirty.empty() && dirtyReplays.empty()) {
+    if ((dirty.empty() && dirtyReplays.empty()) || (!file.Db() && !Reopen())) {
         return;
     }
     if (WriteDirty() || (RollBack() && file.MakeRoom() && WriteDirty())) {
@@ -144,6 +150,19 @@ void SqlitePrefs::Commit() {
         Log::Write("saved preferences: commit failed (" + reason + "); retrying next frame");
     }
     commitFailing = true;
+}
+
+// The values in memory are the session's own: the file's rows are kept, the changes written.
+bool SqlitePrefs::Reopen() {
+    untilReopen = kReopenFrames;
+    const auto check = [this] { return CheckSchema(); };
+    const auto ready = [this] { return PrepareStatements(); };
+    if (file.OpenOrReplace(path, check, ready) != SqliteFile::Result::Ok) {
+        FinalizeStatements();
+        return false;
+    }
+    reopen = false;
+    return true;
 }
 
 bool SqlitePrefs::RollBack() {

@@ -15,8 +15,9 @@ struct sqlite3_stmt;
 // Saved preferences in `<data dir>/prefs.sqlite3` (WAL journal). Every value is cached at open;
 // reads never touch the file. Writes are queued and committed as one transaction by EndFrame,
 // Flush, Commit and the destructor; a failed commit keeps every change and is retried at the
-// next. Main thread only. Never throws: an unreadable file is moved aside and replaced by a
-// fresh one; a store that cannot be written is read if it can be and then kept in memory only.
+// next. A store a full disk keeps from opening is tried again once a second of frames. Main thread
+// only. Never throws: an unreadable file is moved aside and replaced by a fresh one; a store that
+// cannot be written is read if it can be and then kept in memory only.
 // Replays live in a table of their own ("replays") and are committed with the values.
 class SqlitePrefs : public SavedPrefs, public SavedReplays {
 public:
@@ -53,12 +54,15 @@ private:
     SqliteFile::Result LoadReplays();
     bool WriteReplays();
     void FinalizeStatements();
+    // Opens the store that a full disk kept closed; false while it still cannot.
+    bool Reopen();
     void Close();
     bool WriteDirty();
     // Ends a transaction a failed write left open; true.
     bool RollBack();
 
     SqliteFile file;
+    std::filesystem::path path;
     Cache values;
     // Entries written since the last commit; map nodes never move, so the iterators stay valid.
     std::vector<Cache::iterator> dirty;
@@ -71,4 +75,7 @@ private:
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* replayStmt = nullptr;
     bool commitFailing = false;
+    // Opened on a full disk: the changes are kept dirty and the store tried again now and then.
+    bool reopen = false;
+    int untilReopen = 0;
 };

@@ -1,6 +1,7 @@
 // The game binary run as a normal user, where file permissions hold (root passes them all):
 // a store that was read-only for a session, and a lock file the user cannot open. As root the
-// game runs as "nobody" on a folder that user owns.
+// game runs as "nobody" on a folder that user owns, from a copy of the binary and its settings
+// file beside it (the build tree may be out of that user's reach).
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,26 @@ protected:
         GameProcessTest::SetUp();
         fs::create_directories(dir);
         if (geteuid() == 0) {
+            const fs::path bin = dir.string() + "-bin";
+            fs::create_directories(bin);
+            fs::copy_file(HUEROLL_BINARY, bin / "hueroll", fs::copy_options::overwrite_existing);
+            fs::copy_file(fs::path(HUEROLL_SOURCE_DIR) / "data" / "hueroll.settings",
+                          bin / "hueroll.settings", fs::copy_options::overwrite_existing);
+            fs::permissions(bin, fs::perms(0755));
             runner = "setpriv --reuid=" + std::to_string(kNobody) +
-                     " --regid=" + std::to_string(kNobody) + " --clear-groups -- " + HUEROLL_BINARY;
+                     " --regid=" + std::to_string(kNobody) + " --clear-groups -- " +
+                     (bin / "hueroll").string() + " --settings " +
+                     (bin / "hueroll.settings").string();
             ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
         }
         if (RunProgram(runner, "--version").code != 0) {
             GTEST_SKIP() << "cannot run the game as an unprivileged user (" << runner
-                         << " --version fails: no setpriv, or the binary is out of that user's "
-                            "reach)";
+                         << " fails: no setpriv here, or no such user)";
         }
+    }
+    void TearDown() override {
+        fs::remove_all(dir.string() + "-bin");
+        GameProcessTest::TearDown();
     }
     // One autoplayed lost run; the saved values at exit.
     Outcome PlayOneRun() {

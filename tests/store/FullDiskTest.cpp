@@ -2,6 +2,7 @@
 // enough for both to keep saving, and a disk with truly no room is said once and left behind
 // as soon as there is room again.
 #include "store/FaultVfs.h"
+#include "store/RawDb.h"
 #include "store/ServiceStore.h"
 #include "store/SqlitePrefs.h"
 #include "store/StoreFolderTest.h"
@@ -9,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+using Pairs = std::vector<std::pair<std::string, int32_t>>;
+
 class FullDiskTest : public StoreFolderTest {
 protected:
     // One frame of play: a few preferences and a score, as a game over writes them.
@@ -68,4 +73,30 @@ TEST_F(FullDiskTest, ADiskWithNoRoomAtAllIsSaidOnceAndSavingResumesWhenRoomComes
     EXPECT_EQ(reopened.GetInt("played"), played);
     EXPECT_EQ(reopened.GetInt("new key 299"), 299);
     EXPECT_EQ(ServiceStore(dir).Scores("board")[0].score, played);
+}
+
+TEST_F(FullDiskTest, AStoreOpenedOnAFullDiskSaysSoOnceAndSavesWhenThereIsRoom) {
+    FaultVfs vfs;
+    {
+        SqlitePrefs prefs(dir);
+        prefs.SetInt("played", 4);
+    }
+    // Not a byte for the journal and its index a store needs to open.
+    FaultVfs::LimitDisk(FaultVfs::Used());
+    SqlitePrefs prefs(dir);
+    EXPECT_FALSE(prefs.Persistent());
+    EXPECT_EQ(prefs.GetInt("played"), 4) << "what it holds is shown";
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("until the disk has room"), std::string::npos) << logLines[0];
+    for (int32_t played = 5; played <= 200; ++played) {
+        prefs.SetInt("played", played);
+        prefs.EndFrame();
+    }
+    FaultVfs::LimitDisk(0);
+    for (int frame = 0; frame < 60; ++frame) {
+        prefs.EndFrame();
+    }
+    EXPECT_TRUE(prefs.Persistent());
+    EXPECT_EQ(RawDb(dir / "prefs.sqlite3").Rows(), (Pairs{{"played", 200}}));
+    EXPECT_EQ(logLines.size(), 1u);
 }
