@@ -21,6 +21,7 @@ LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& s
     const float height = 440.0f + kRowHeight * float(rows);
     SceneObject& card = Widget("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, height));
     Paint(card, kWhite, 70.0f);
+    this->card = &card;
     SceneObject& icon = Widget("Icon", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(110.0f));
     Paint(icon, kSky, 0.0f, "circle");
     Paint(Widget("Glyph", icon, Vec2(0.5f), Vec2(0.0f), Vec2(70.0f)), kSlate, 0.0f,
@@ -53,12 +54,16 @@ void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore:
           std::to_string(entry.score), 48.0f, ink, true, TextAlign::Right);
 }
 
+// The close control, or a tap that begins and ends off the card, closes the board.
 bool LeaderboardOverlay::Frame(const OverlayInput& input, float) {
+    const auto closes = [&] {
+        return Hit(*closeControl, input.pointerPosition, input.screenSize) ||
+               !Hit(*card, input.pointerPosition, input.screenSize);
+    };
     if (input.pointerPressed) {
-        closePressed = Hit(*closeControl, input.pointerPosition, input.screenSize);
+        closePressed = closes();
     }
-    const bool clicked = input.pointerReleased && closePressed &&
-                         Hit(*closeControl, input.pointerPosition, input.screenSize);
+    const bool clicked = input.pointerReleased && closePressed && closes();
     if (input.pointerReleased) {
         closePressed = false;
     }

@@ -54,7 +54,7 @@ void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
               rows[i].goal, 46.0f, kSlate, true, TextAlign::Left);
         Label(Widget("ChallengeReward" + n, panel, kTop, Vec2(-40.0f, y - 56.0f),
                      Vec2(760.0f, 50.0f)),
-              rows[i].reward, 38.0f, kGold, false, TextAlign::Left);
+              rows[i].reward, 38.0f, kAmberInk, false, TextAlign::Left);
         SceneObject& mark =
             Widget("checksymbol" + n, panel, kTop, Vec2(390.0f, y - 28.0f), Vec2(90.0f));
         Picture(mark, "icon_check", kLeaf);
