@@ -79,7 +79,7 @@ void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
 void BuildCoinVideo(SceneObject& home) {
     auto& payment = home.Add<AdPayment>();
     SceneObject& o =
-        Widget("CoinVideo", home, kTopRight, Vec2(-205.0f, -110.0f), Vec2(350.0f, 136.0f));
+        Widget("CoinVideo", home, kTopRight, Vec2(-225.0f, -110.0f), Vec2(400.0f, 136.0f));
     Pill(o, kLemon, 136.0f).raycastTarget = true;
     o.Add<UiButton>();
     o.Add<OnClickCanvasButton>().onClick.Bind(payment, "ShowRewardedAd");
@@ -88,9 +88,9 @@ void BuildCoinVideo(SceneObject& home) {
     Picture(play, "circle", kSlate);
     Picture(Widget("CoinVideoPlayMark", play, kCentre, Vec2(6.0f, 0.0f), Vec2(52.0f)),
             "icon_resume", kCard);
-    TextWidget("CoinVideoText", o, kCentre, Vec2(22.0f, 0.0f), Vec2(150.0f, 90.0f), "+150", 58.0f,
+    TextWidget("CoinVideoText", o, kCentre, Vec2(12.0f, 0.0f), Vec2(170.0f, 90.0f), "+150", 58.0f,
                kSlate);
-    Picture(Widget("CoinVideoCoin", o, Vec2(1.0f, 0.5f), Vec2(-52.0f, 0.0f), Vec2(58.0f)),
+    Picture(Widget("CoinVideoCoin", o, Vec2(1.0f, 0.5f), Vec2(-56.0f, 0.0f), Vec2(60.0f)),
             "icon_coin", kGold);
 }
 

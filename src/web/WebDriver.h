@@ -4,6 +4,7 @@
 // hiding (the phone's background), the back gesture and its layout; the driver sizes the
 // drawing buffer to the canvas at the device's pixel ratio.
 #include "input/EventPump.h"
+#include "render/BufferRatio.h"
 #include "session/FrameSession.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     // From the page: visibility, and the back gesture or button.
     void SetHidden(bool hidden);
     void RequestBack() { backRequested = true; }
+    // A touch on the page beside the canvas: a tap in the middle of the view.
+    void RequestTap() { tapRequested = true; }
     int64_t FramesShown() const { return framesShown; }
 
 private:
@@ -37,7 +40,10 @@ private:
     static void FrameThunk(void* driver);
     void Frame();
     void PollEvents();
-    // Matches the drawing buffer to the canvas's size on the page times the pixel ratio.
+    void InjectTap(InputState& input);
+    // Tells the page when the home screen, where the back key quits, comes and goes.
+    void ReportHome();
+    // Matches the drawing buffer to the canvas's size on the page times the buffer ratio.
     void FitCanvas();
     Vec2 DrawableSize() const;
 
@@ -45,6 +51,7 @@ private:
     void* context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     EventPump pump;
+    BufferRatio bufferRatio;
     FrameHooks hooks;
     FrameSession* session = nullptr;
     std::function<void()> onBackground;
@@ -54,5 +61,9 @@ private:
     double frameStartMs = -1.0;
     bool hidden = false;
     bool backRequested = false;
+    bool tapRequested = false;
+    bool tapReleasePending = false;
+    // Whether the page was last told the game is on its home screen (-1: not told yet).
+    int atHome = -1;
     int64_t framesShown = 0;
 };
