@@ -20,9 +20,9 @@ TEST(BufferRatioTest, StartsWithinThePixelBudgetAndNeverAboveTheDevicesRatio) {
         double ratio;
     };
     const double phone = std::sqrt(BufferRatio::pixelBudget / (412.0 * 915.0));
-    for (const Case c : {Case{412, 915, 2.625, phone}, Case{412, 915, 1.0, 1.0},
-                         Case{231, 412, 2.0, 2.0}, Case{1920, 1080, 1.0, 1.0},
-                         Case{3840, 2160, 2.0, 1.0}, Case{412, 915, 0.5, 0.5}}) {
+    for (const Case c :
+         {Case{412, 915, 2.625, phone}, Case{412, 915, 1.0, 1.0}, Case{231, 412, 2.0, 2.0},
+          Case{1920, 1080, 1.0, 1.0}, Case{3840, 2160, 2.0, 1.0}, Case{412, 915, 0.5, 0.5}}) {
         BufferRatio ratio;
         ratio.Fit(c.width, c.height, c.device);
         EXPECT_NEAR(ratio.Ratio(), c.ratio, 1e-9) << c.width << "x" << c.height << "@" << c.device;
