@@ -30,7 +30,8 @@ float ChallengeRowY(int i) {
 } // namespace
 
 void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
-    SceneObject& panel = Panel("Challenge", home, Vec2(0.0f, 40.0f), Vec2(960.0f, 1560.0f),
+    // Clear of the coin video at the top right, as the shop is.
+    SceneObject& panel = Panel("Challenge", home, Vec2(0.0f, -10.0f), Vec2(960.0f, 1520.0f),
                                "CHALLENGES", script, "CloseChallenge");
     script.Challenge = &panel;
     struct Row {
