@@ -475,7 +475,15 @@ async function main() {
         await page.browser.send("Emulation.setDeviceMetricsOverride",
                                 { width: kWidth, height: kHeight, deviceScaleFactor: ratio, mobile: true });
         await page.open("?autoplay&seed=7");
-        await sleep(3000);
+        // The drawing buffer settles first: it steps down a window of frames at a time.
+        const bufferWidth = `document.getElementById("canvas").width`;
+        let width = await page.evaluate(bufferWidth);
+        for (let wait = 0; wait < 10; ++wait) {
+          await sleep(1500);
+          const now = await page.evaluate(bufferWidth);
+          if (now === width) break;
+          width = now;
+        }
         const frames = async () => [performance.now(), Number((await page.stats()).frames)];
         const [t0, f0] = await frames();
         await sleep(3000);
@@ -511,6 +519,9 @@ async function main() {
       await page.until("game over", "Module.huerollStats()", (t) => t.includes("state: GameOver"), 90);
       await sleep(1500);
       await page.screenshot("gameover");
+      const low = await lowContrastTexts(page, "game over's least text contrast");
+      const small = await smallControls(page);
+      expect(low.length === 0 && small.length === 0, [...low, ...small].join(", "));
       const stored = await page.storedPrefs();
       expect(stored.best >= 3, `best ${stored.best} stored`);
       expect(stored.played >= 1, `played ${stored.played} stored`);
