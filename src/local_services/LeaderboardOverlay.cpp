@@ -43,11 +43,11 @@ LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& s
 void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore::Score& entry,
                              bool mine) {
     const float y = kFirstRow - kRowHeight * float(rank - 1);
-    SceneObject& row = Box("Row", card, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 88.0f));
-    Paint(row, mine ? kSky : (rank % 2 ? kPaper : kCard), 44.0f);
+    SceneObject& row = Widget("Row", card, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 88.0f));
+    Paint(row, mine ? kSky : (rank % 2 ? kPaper : kWhite), 44.0f);
     // Deep gold: it reads on the sky blue of the player's own row too.
     const Color ink = rank == 1 ? Color(0.36f, 0.22f, 0.0f, 1.0f) : kSlate;
-    Write(Box("Rank", row, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 70.0f)),
+    Label(Widget("Rank", row, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 70.0f)),
           std::to_string(rank), 48.0f, ink);
     Label(Widget("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(520.0f, 70.0f)),
           entry.player, 46.0f, kSlate, mine, TextAlign::Left);
