@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Renders the screenshots of docs/ under Xvfb: the home screen, a run in progress, the
-# game-over screen, the pause screen, the local services (the banner, an interstitial, a
-# rewarded video and the leaderboard), the skin shop and runs wearing two of the shapes. Needs a
-# release build (scripts/play.sh makes one).
+# Renders the screenshots of docs/ under Xvfb: the home screen (its help line, the challenges),
+# a new player's first run with its turn hint, a run in progress, the game-over screen, the pause
+# screen, the local services (the banner, an interstitial, a rewarded video and the leaderboard),
+# the skin shop and runs wearing two of the shapes. Needs a release build (scripts/play.sh makes
+# one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -23,8 +24,14 @@ shoot() {
 echo "200 back" >"$work/pause.script"
 echo "120 click AdPayment.ShowRewardedAd" >"$work/rewarded.script"
 echo "100 click StartGameScript.MoreClick" >"$work/leaderboard.script"
+echo "40 tap" >"$work/first.script"
+echo "40 click StartGameScript.Help" >"$work/help.script"
+echo "40 click StartGameScript.showChallenges" >"$work/challenges.script"
 
 shoot home --seed 4 --frames 60
+shoot help --seed 4 --script "$work/help.script" --frames 70
+shoot first-run --seed 4 --script "$work/first.script" --frames 100
+shoot challenges --seed 4 --script "$work/challenges.script" --frames 90
 shoot run --seed 4 --autoplay --frames 800
 shoot gameover --seed 4 --autoplay --die-at 6 --frames 1500
 shoot pause --seed 4 --autoplay --script "$work/pause.script" --frames 290

@@ -1,14 +1,23 @@
 // Loads the game with a progress bar, lays the canvas out, and passes the page's events
-// (hiding, the back gesture) to it. Page parameters become the game's options:
-// ?autoplay&die-at=5&seed=3 runs the autoplay bot, as --autoplay --die-at 5 --seed 3 would.
+// (hiding, the back gesture, touches beside the canvas) to it. Page parameters become the game's
+// options: ?autoplay&die-at=5&seed=3 runs the autoplay bot, as --autoplay --die-at 5 --seed 3
+// would. ?debug shows the game's log lines in the console (otherwise they are debug messages).
 "use strict";
 
 const kOptions = ["autoplay", "die-at", "autoplay-from", "runs", "seed", "ads"];
+const kDebug = new URLSearchParams(location.search).has("debug");
+// A side gap this wide (CSS px) holds the line that says to turn the phone.
+const kHintGap = 120;
 // Portrait: nothing wider than 9:16 is drawn; a taller screen uses all of its height.
 const kWidestAspect = 9 / 16;
 const canvas = document.getElementById("canvas");
 const progressBar = document.getElementById("progress");
 const statusLine = document.getElementById("status");
+
+function logLine(text) {
+  if (kDebug) console.info(text);
+  else console.debug(text);
+}
 
 function showMessage(text) {
   document.getElementById("loading").classList.add("hidden");
@@ -16,15 +25,66 @@ function showMessage(text) {
   document.getElementById("message").classList.remove("hidden");
 }
 
+// Notch and rounded-corner insets, CSS px.
+function safeInsets() {
+  const style = getComputedStyle(document.getElementById("safe-area"));
+  const px = (side) => parseFloat(style["padding" + side]) || 0;
+  return { top: px("Top"), right: px("Right"), bottom: px("Bottom"), left: px("Left") };
+}
+
 function layOut() {
-  const w = window.innerWidth;
-  const h = window.innerHeight;
+  const inset = safeInsets();
+  // The layout viewport: a pinch zoom of the page changes the visual one, not the game's size.
+  const viewW = document.documentElement.clientWidth;
+  const viewH = document.documentElement.clientHeight;
+  const w = viewW - inset.left - inset.right;
+  const h = viewH - inset.top - inset.bottom;
   const width = Math.min(w, Math.floor(h * kWidestAspect));
   const height = h;
+  const left = inset.left + Math.floor((w - width) / 2);
   canvas.style.width = width + "px";
   canvas.style.height = height + "px";
-  canvas.style.left = Math.floor((w - width) / 2) + "px";
-  canvas.style.top = Math.floor((h - height) / 2) + "px";
+  canvas.style.left = left + "px";
+  canvas.style.top = inset.top + Math.floor((h - height) / 2) + "px";
+  const hint = document.getElementById("turn-hint");
+  hint.style.width = left + "px";
+  hint.classList.toggle("beside", viewW > viewH && left >= kHintGap);
+}
+
+// The back gesture or button: while the game is off its home screen an entry of ours takes it,
+// and it becomes the game's back key (the entry is put back for the next one). On the home
+// screen, where the back key would quit, there is no such entry, so the gesture leaves the game,
+// even where the game is the tab's first page or the installed app.
+const backGuard = { wanted: false, held: false, dropping: false };
+function holdBackGuard(wanted) {
+  backGuard.wanted = wanted;
+  if (backGuard.dropping) return;
+  if (wanted && !backGuard.held) {
+    history.pushState({ hueroll: true }, "");
+    backGuard.held = true;
+  } else if (!wanted && backGuard.held) {
+    backGuard.dropping = true;
+    history.back();
+  }
+}
+
+function onPopState() {
+  backGuard.held = false;
+  if (backGuard.dropping) {
+    backGuard.dropping = false;
+  } else {
+    Module._hueroll_back();
+  }
+  holdBackGuard(backGuard.wanted);
+}
+
+// A touch beside the portrait view (a phone held sideways) is a tap in the middle of it.
+function forwardTouchesBeside() {
+  document.addEventListener("pointerdown", (event) => {
+    if (event.target === document.body || event.target === document.documentElement) {
+      Module._hueroll_tap();
+    }
+  });
 }
 
 // The replay in the address (#replay=...), as bytes; null when there is none or it is not
@@ -132,27 +192,22 @@ function hookPage() {
   for (const type of ["touchend", "pointerup", "mouseup", "keydown"]) {
     document.addEventListener(type, resumeSound, true);
   }
-  // The back gesture or button leaves an entry of ours: it becomes the game's back key, and the
-  // entry is put back for the next one.
-  history.pushState({ hueroll: true }, "");
-  window.addEventListener("popstate", () => {
-    Module._hueroll_back();
-    history.pushState({ hueroll: true }, "");
-  });
+  window.addEventListener("popstate", onPopState);
+  forwardTouchesBeside();
 }
 
 async function start() {
   layOut();
-  // The downloads start first: the WebGL check may take a while on a cold graphics process.
-  const downloads = Promise.all(["@HUEROLL_WASM@", "@HUEROLL_DATA@"].map(fetchWithProgress));
-  downloads.catch(() => {});
+  // Before the download: without WebGL 2 there is nothing to fetch it for.
   const hasWebGl2 = !!document.createElement("canvas").getContext("webgl2");
   performance.mark("hueroll-webgl-checked");
   if (!hasWebGl2) {
-    showMessage("Hueroll needs WebGL 2, which this browser does not offer. " +
-                "Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.");
+    showMessage("Hueroll needs WebGL 2 graphics, which are not available here. " +
+                "Turning on hardware acceleration in the browser's settings, or updating the " +
+                "browser or the device, may bring them.");
     return;
   }
+  const downloads = Promise.all(["@HUEROLL_WASM@", "@HUEROLL_DATA@"].map(fetchWithProgress));
   let wasm, data;
   try {
     [wasm, data] = await downloads;
@@ -173,13 +228,14 @@ async function start() {
       const replay = linkedReplay();
       if (replay) Module.FS.writeFile(kReplayFile, replay);
     }],
-    print: (text) => console.log(text),
-    // The game's log lines: information, not failures.
-    printErr: (text) => console.warn(text),
+    // The game's log lines: information, not failures; shown in the console with ?debug.
+    print: logLine,
+    printErr: logLine,
     huerollStarted: (code) => {
       if (code === 2) showMessage("Hueroll could not read its settings (the console names the file).");
       else if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
     },
+    huerollAtHome: (atHome) => holdBackGuard(!atHome),
     huerollFirstFrame: () => {
       window.huerollFirstFrameMs = performance.now();
       document.getElementById("loading").classList.add("hidden");

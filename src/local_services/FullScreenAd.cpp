@@ -45,7 +45,7 @@ void FullScreenAd::Build(int sortOrder) {
     Label(Widget("Sponsor", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 190.0f), Vec2(860.0f, 90.0f)),
           "Sponsored", 76.0f, kSlate);
     Label(Widget("Line", screen, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(860.0f, 70.0f)),
-          "a local test ad of the desktop build", 42.0f, kSlate, false);
+          "a local test ad", 42.0f, kSlate, false);
 
     Label(Widget("Headline", o, Vec2(0.5f, 0.0f), Vec2(0.0f, 450.0f), Vec2(1000.0f, 80.0f)),
           look.headline, 50.0f, kWhite);

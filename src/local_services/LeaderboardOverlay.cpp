@@ -21,6 +21,7 @@ LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& s
     const float height = 440.0f + kRowHeight * float(rows);
     SceneObject& card = Widget("Card", o, Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(940.0f, height));
     Paint(card, kWhite, 70.0f);
+    this->card = &card;
     SceneObject& icon = Widget("Icon", card, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(110.0f));
     Paint(icon, kSky, 0.0f, "circle");
     Paint(Widget("Glyph", icon, Vec2(0.5f), Vec2(0.0f), Vec2(70.0f)), kSlate, 0.0f,
@@ -44,7 +45,8 @@ void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore:
     const float y = kFirstRow - kRowHeight * float(rank - 1);
     SceneObject& row = Widget("Row", card, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 88.0f));
     Paint(row, mine ? kSky : (rank % 2 ? kPaper : kWhite), 44.0f);
-    const Color ink = rank == 1 ? Color(0.62f, 0.42f, 0.05f, 1.0f) : kSlate;
+    // Deep gold: it reads on the sky blue of the player's own row too.
+    const Color ink = rank == 1 ? Color(0.36f, 0.22f, 0.0f, 1.0f) : kSlate;
     Label(Widget("Rank", row, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(100.0f, 70.0f)),
           std::to_string(rank), 48.0f, ink);
     Label(Widget("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(520.0f, 70.0f)),
@@ -53,12 +55,16 @@ void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore:
           std::to_string(entry.score), 48.0f, ink, true, TextAlign::Right);
 }
 
+// The close control, or a tap that begins and ends off the card, closes the board.
 bool LeaderboardOverlay::Frame(const OverlayInput& input, float) {
+    const auto closes = [&] {
+        return Hit(*closeControl, input.pointerPosition, input.screenSize) ||
+               !Hit(*card, input.pointerPosition, input.screenSize);
+    };
     if (input.pointerPressed) {
-        closePressed = Hit(*closeControl, input.pointerPosition, input.screenSize);
+        closePressed = closes();
     }
-    const bool clicked = input.pointerReleased && closePressed &&
-                         Hit(*closeControl, input.pointerPosition, input.screenSize);
+    const bool clicked = input.pointerReleased && closePressed && closes();
     if (input.pointerReleased) {
         closePressed = false;
     }

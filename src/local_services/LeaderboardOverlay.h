@@ -8,8 +8,8 @@
 #include <vector>
 
 // The games service's leaderboard screen: rank, name and score of the best entries, the local
-// player's row marked. Closed by its close control or the back key; no ad, so it never ends
-// by itself.
+// player's row marked. Closed by its close control, a tap off its card or the back key; no ad, so
+// it never ends by itself.
 class LeaderboardOverlay : public Overlay {
 public:
     static constexpr size_t kRows = 10;
@@ -23,6 +23,7 @@ public:
 private:
     void Row(SceneObject& card, size_t rank, const ServiceStore::Score& entry, bool mine);
 
+    SceneObject* card = nullptr;
     SceneObject* closeControl = nullptr;
     bool closePressed = false;
 };

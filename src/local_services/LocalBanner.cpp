@@ -37,6 +37,7 @@ void LocalBanner::Build() {
     Label(badge, "AD", 36.0f, kSlate);
     SceneObject& ball = Widget("Ball", strip, Vec2(0.0f, 0.5f), Vec2(200.0f, 0.0f), Vec2(90.0f));
     Paint(ball, kPeach, 0.0f, "circle");
+    Paint(Widget("Mark", ball, Vec2(0.5f), Vec2(0.0f), Vec2(52.0f)), kSlate, 0.0f, "icon_rate");
     Label(Widget("Line", strip, Vec2(0.5f), Vec2(90.0f, 18.0f), Vec2(620.0f, 56.0f)), "Sponsored",
           44.0f, kSlate, true, TextAlign::Left);
     Label(Widget("Small", strip, Vec2(0.5f), Vec2(90.0f, -32.0f), Vec2(620.0f, 44.0f)),

@@ -28,6 +28,7 @@ constexpr std::string_view kRewardplay2Key = "rewardplay2";
 constexpr std::string_view kRewardplay3Key = "rewardplay3";
 constexpr std::string_view kCoinsKey = "coins";
 constexpr std::string_view kColorAssistKey = "colorassist";
+constexpr std::string_view kTurnLearnedKey = "turnlearned";
 } // namespace
 
 void Settings::SetTimer(int32_t value) {
@@ -92,6 +93,13 @@ void Settings::SetColorAssist(int32_t value) {
 }
 int32_t Settings::GetColorAssist() {
     return Fetch(kColorAssistKey, 0);
+}
+
+void Settings::SetTurnLearned(int32_t value) {
+    Store(kTurnLearnedKey, value);
+}
+int32_t Settings::GetTurnLearned() {
+    return Fetch(kTurnLearnedKey, 0);
 }
 
 void Settings::SetSound(int32_t value) {

@@ -29,6 +29,10 @@ public:
     // Colour-blind play: 1 adds marks and a palette that differs in lightness; 0 (default) off.
     static void SetColorAssist(int32_t value);
     static int32_t GetColorAssist();
+    // 1 once the player has turned an arrow or scored a corner: the run's "TAP TO TURN" hint is
+    // no longer shown. 0 (default) on a new install.
+    static void SetTurnLearned(int32_t value);
+    static int32_t GetTurnLearned();
     static void SetSound(int32_t value);
     static int32_t GetSound();
     static void SetNotification(int32_t value);

@@ -30,7 +30,8 @@ float ChallengeRowY(int i) {
 } // namespace
 
 void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
-    SceneObject& panel = Panel("Challenge", home, Vec2(0.0f, 40.0f), Vec2(960.0f, 1560.0f),
+    // Clear of the coin video at the top right, as the shop is.
+    SceneObject& panel = Panel("Challenge", home, Vec2(0.0f, -10.0f), Vec2(960.0f, 1520.0f),
                                "CHALLENGES", script, "CloseChallenge");
     script.Challenge = &panel;
     struct Row {
@@ -54,7 +55,7 @@ void BuildChallengePanel(SceneObject& home, StartGameScript& script) {
               rows[i].goal, 46.0f, kSlate, true, TextAlign::Left);
         Label(Widget("ChallengeReward" + n, panel, kTop, Vec2(-40.0f, y - 56.0f),
                      Vec2(760.0f, 50.0f)),
-              rows[i].reward, 38.0f, kGold, false, TextAlign::Left);
+              rows[i].reward, 38.0f, kAmberInk, false, TextAlign::Left);
         SceneObject& mark =
             Widget("checksymbol" + n, panel, kTop, Vec2(390.0f, y - 28.0f), Vec2(90.0f));
         Picture(mark, "icon_check", kLeaf);

@@ -21,7 +21,7 @@ LostScript& BuildGameOver(SceneObject& root, Behaviour& host) {
         Widget("NewBest", screen, kCentre, Vec2(0.0f, -150.0f), Vec2(560.0f, 130.0f));
     Pill(banner, kGold, 130.0f);
     TextWidget("NewBestText", banner, kCentre, Vec2(0.0f), Vec2(540.0f, 110.0f), "NEW BEST!", 76.0f,
-               Color(1.0f));
+               kSlate);
     BannerAnimation(banner);
     banner.SetActive(false);
     script.newBest = &banner;

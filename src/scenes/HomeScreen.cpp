@@ -12,6 +12,14 @@
 using namespace kit;
 
 namespace {
+// "ON" or "OFF" on a tag at the switch's top right corner.
+Text& SwitchState(SceneObject& button) {
+    SceneObject& tag =
+        Widget(button.name + "State", button, kTopRight, Vec2(-5.0f, -5.0f), Vec2(100.0f, 56.0f));
+    Pill(tag, kCard, 56.0f);
+    return Label(tag, "OFF", 34.0f, kSlate);
+}
+
 // Two labelled rows, five above and four below, centred, so a first-time player reads what each
 // button does. A row names the script's fields that hold the button or its icon.
 void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
@@ -61,21 +69,29 @@ void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
         if (e.iconImage) {
             script.*e.iconImage = &IconOf(button);
         }
+        if (e.iconImage == &StartGameScript::colorAssistImage) {
+            script.colorAssistState = &SwitchState(button);
+        }
     }
 }
 
-// The coin video: a lemon pill at the top right that says what it pays.
+// The coin video: a lemon pill at the top right with a play mark, saying what it pays.
 void BuildCoinVideo(SceneObject& home) {
     auto& payment = home.Add<AdPayment>();
     SceneObject& o =
-        Widget("CoinVideo", home, kTopRight, Vec2(-190.0f, -110.0f), Vec2(300.0f, 120.0f));
-    Pill(o, kLemon, 120.0f).raycastTarget = true;
+        Widget("CoinVideo", home, kTopRight, Vec2(-225.0f, -110.0f), Vec2(400.0f, 136.0f));
+    Pill(o, kLemon, 136.0f).raycastTarget = true;
     o.Add<UiButton>();
     o.Add<OnClickCanvasButton>().onClick.Bind(payment, "ShowRewardedAd");
-    Picture(Widget("CoinVideoIcon", o, Vec2(0.0f, 0.5f), Vec2(66.0f, 0.0f), Vec2(76.0f)),
-            "icon_coin", kSlate);
-    TextWidget("CoinVideoText", o, kCentre, Vec2(48.0f, 0.0f), Vec2(190.0f, 90.0f), "+150", 58.0f,
+    SceneObject& play =
+        Widget("CoinVideoPlay", o, Vec2(0.0f, 0.5f), Vec2(68.0f, 0.0f), Vec2(104.0f));
+    Picture(play, "circle", kSlate);
+    Picture(Widget("CoinVideoPlayMark", play, kCentre, Vec2(6.0f, 0.0f), Vec2(52.0f)),
+            "icon_resume", kCard);
+    TextWidget("CoinVideoText", o, kCentre, Vec2(12.0f, 0.0f), Vec2(170.0f, 90.0f), "+150", 58.0f,
                kSlate);
+    Picture(Widget("CoinVideoCoin", o, Vec2(1.0f, 0.5f), Vec2(-56.0f, 0.0f), Vec2(60.0f)),
+            "icon_coin", kGold);
 }
 
 // The balance at the top left (the coin video holds the top right), with room below it for
@@ -88,18 +104,19 @@ void BuildWallet(SceneObject& home, StartGameScript& script) {
                "0", 72.0f, kSlate, true, TextAlign::Left);
     script.coinsPaid =
         &Label(Widget("CoinsPaid", home, kTopLeft, Vec2(362.0f, -200.0f), Vec2(400.0f, 80.0f)), "",
-               60.0f, kLeaf, true, TextAlign::Left);
+               60.0f, kLeafInk, true, TextAlign::Left);
     NoteAnimation(script.coinsPaid->Owner());
     script.coinsPaid->Owner().SetActive(false);
 }
 
-// The help line on a card of its own over the title, shown only while the line is.
+// The help line on a card of its own between the best score and the tap prompt, clear of the
+// title; shown only while the line is.
 Text& BuildHelpCard(SceneObject& home) {
-    SceneObject& card = Widget("HelpCard", home, kTop, Vec2(0.0f, -390.0f), Vec2(980.0f, 330.0f));
+    SceneObject& card = Widget("HelpCard", home, kTop, Vec2(0.0f, -905.0f), Vec2(980.0f, 270.0f));
     Image& backing = Picture(card, "", Color(1.0f));
     backing.cornerRadius = 48.0f;
     backing.enabled = false;
-    Text& line = TextWidget("helpText", card, kCentre, Vec2(0.0f), Vec2(900.0f, 280.0f), "", 50.0f,
+    Text& line = TextWidget("helpText", card, kCentre, Vec2(0.0f), Vec2(920.0f, 250.0f), "", 44.0f,
                             kSlate, false);
     auto& show = card.Add<TextBacking>();
     show.text = &line;
@@ -142,7 +159,7 @@ StartGameScript& BuildHome(SceneObject& root, Behaviour& host) {
     script.colorAssistOnTexture = "icon_assist_on";
     script.colorAssistOffTexture = "icon_assist_off";
     BuildWallet(home, script);
-    // After the title, so that the card covers it.
+    // After the best score and the arrow, so that the card covers them.
     script.helpText = &BuildHelpCard(home);
     BuildCoinVideo(home);
     BuildSkinPanel(home, script);

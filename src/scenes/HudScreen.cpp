@@ -18,20 +18,34 @@ SceneObject& EdgeFlash(const std::string& name, SceneObject& hud, Color color) {
     return o;
 }
 
+// Under the coin it adds to.
 SceneObject& CoinPopup(const std::string& name, SceneObject& hud, const std::string& text) {
-    SceneObject& o = Widget(name, hud, kTopRight, Vec2(-150.0f, -215.0f), Vec2(220.0f, 90.0f));
-    Label(o, text, 64.0f, kGold);
+    SceneObject& o = Widget(name, hud, kTopRight, Vec2(-110.0f, -205.0f), Vec2(200.0f, 84.0f));
+    Label(o, text, 60.0f, kAmberInk);
     PopAnimation(o);
     o.SetActive(false);
     return o;
 }
 
+// At the right end of the tier bar, which it belongs to, clear of the score.
 Text& TierPopup(const std::string& name, SceneObject& hud, const std::string& text, Color color) {
-    Text& label = TextWidget(name, hud, kCentre, Vec2(-330.0f, 710.0f), Vec2(260.0f, 140.0f), text,
-                             110.0f, color);
+    Text& label = TextWidget(name, hud, kCentre, Vec2(370.0f, 545.0f), Vec2(160.0f, 100.0f), text,
+                             80.0f, color);
     Breathe(label.Owner());
     label.Owner().SetActive(false);
     return label;
+}
+
+// Below the ball, on a card of its own so that it reads over the road.
+SceneObject& TurnHint(SceneObject& hud) {
+    SceneObject& o = Widget("TurnHint", hud, kCentre, Vec2(0.0f, -420.0f), Vec2(620.0f, 250.0f));
+    Picture(o, "", kCard).cornerRadius = 60.0f;
+    Picture(Widget("TurnHintHand", o, kTop, Vec2(0.0f, -75.0f), Vec2(110.0f)), "icon_tap", kSlate);
+    TextWidget("TurnHintText", o, kBottom, Vec2(0.0f, 60.0f), Vec2(600.0f, 90.0f), "TAP TO TURN",
+               72.0f, kSlate);
+    Breathe(o);
+    o.SetActive(false);
+    return o;
 }
 } // namespace
 
@@ -55,12 +69,17 @@ InGameScript& BuildHud(SceneObject& root) {
     script.scoreTxt = &Label(score, "0", 300.0f, kSlate);
     script.recScore = score.Get<RectTransform>();
 
-    SceneObject& track = Widget("Progress", hud, kCentre, Vec2(0.0f, 540.0f), Vec2(560.0f, 34.0f));
+    SceneObject& track = Widget("Progress", hud, kCentre, Vec2(0.0f, 545.0f), Vec2(560.0f, 34.0f));
     Pill(track, kTrack, 34.0f);
     script.mask = &Pill(FullScreen("mask", track), kMint, 34.0f);
     script.mask->SetFillAmount(0.0f);
-    script.SpeedTxt = &TextWidget("SpeedTxt", hud, kCentre, Vec2(0.0f, 470.0f), Vec2(400.0f, 70.0f),
-                                  "x1", 54.0f, kMuted);
+    // The speed reads as a speed, not as one more multiplier: a caption leads it.
+    TextWidget("SpeedCaption", hud, kCentre, Vec2(-95.0f, 470.0f), Vec2(200.0f, 70.0f), "SPEED",
+               40.0f, kMuted)
+        .align = TextAlign::Right;
+    script.SpeedTxt = &TextWidget("SpeedTxt", hud, kCentre, Vec2(195.0f, 470.0f),
+                                  Vec2(360.0f, 70.0f), "x1", 54.0f, kSlate);
+    script.SpeedTxt->align = TextAlign::Left;
 
     SceneObject& coin = Widget("CoinIcon", hud, kTopRight, Vec2(-110.0f, -110.0f), Vec2(84.0f));
     Picture(coin, "icon_coin", kGold);
@@ -72,8 +91,9 @@ InGameScript& BuildHud(SceneObject& root) {
     IconButton("PauseButton", hud, kTopLeft, Vec2(110.0f, -110.0f), {140.0f, kCard, "icon_pause"},
                script, "Pause");
 
-    script.plusone = &TierPopup("plusone", hud, "+1", kCoral);
-    script.times3 = &TierPopup("times3", hud, "x3", kViolet);
+    script.plusone = &TierPopup("plusone", hud, "+1", kCoralInk);
+    script.times3 = &TierPopup("times3", hud, "x3", kVioletInk);
+    script.turnHint = &TurnHint(hud);
     script.coinup1 = &CoinPopup("coinup1", hud, "+1");
     script.coinup2 = &CoinPopup("coinup2", hud, "+2");
     script.coinup3 = &CoinPopup("coinup3", hud, "+3");

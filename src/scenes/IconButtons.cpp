@@ -42,7 +42,7 @@ SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Ve
     TextWidget(name + "Title", panel, kTop, Vec2(0.0f, -110.0f), Vec2(640.0f, 120.0f), title, 80.0f,
                kSlate);
     IconButton(name + "Close", panel, kTopRight, Vec2(-90.0f, -90.0f),
-               {120.0f, kRose, "icon_close"}, closeTarget, close);
+               {130.0f, kRose, "icon_close"}, closeTarget, close);
     panel.SetActive(false);
     return panel;
 }

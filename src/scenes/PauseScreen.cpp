@@ -11,7 +11,8 @@ PauseScript& BuildPause(SceneObject& root) {
     // Catches the pointer, so the HUD's controls underneath cannot be pressed while paused.
     auto& veil = FullScreen("Veil", screen).Add<Image>();
     veil.color = Color(0.96f, 0.97f, 1.0f, 0.82f);
-    TextWidget("PausedTitle", screen, kCentre, Vec2(0.0f, 420.0f), Vec2(1000.0f, 200.0f), "PAUSED",
+    // Below the HUD's score and speed, which show faintly through the veil.
+    TextWidget("PausedTitle", screen, kCentre, Vec2(0.0f, 290.0f), Vec2(1000.0f, 200.0f), "PAUSED",
                150.0f, kSlate);
     Caption(IconButton("HomeButton", screen, kCentre, Vec2(-280.0f, 0.0f),
                        {170.0f, kSky, "icon_home"}, script, "GoHome"),

@@ -30,6 +30,20 @@ Vec2 CardPosition(int i, int count) {
     return {x, -455.0f - 335.0f * float(row)};
 }
 
+// Until the shape is owned, the whole card plays the video that unlocks it, under a play mark.
+SceneObject& VideoOffer(const std::string& name, SceneObject& card, SkinChanger& shop) {
+    SceneObject& offer = FullScreen(name + "Video", card);
+    Picture(offer, "", Color(1.0f, 1.0f, 1.0f, 0.0f)).raycastTarget = true;
+    offer.Add<UiButton>();
+    offer.Add<OnClickCanvasButton>().onClick.Bind(shop, "ShowRewardedAd");
+    SceneObject& mark =
+        Widget(name + "VideoMark", offer, kTopRight, Vec2(-55.0f, -55.0f), Vec2(96.0f));
+    Picture(mark, "circle", kSlate);
+    Picture(Widget(name + "VideoPlay", mark, kCentre, Vec2(5.0f, 0.0f), Vec2(48.0f)), "icon_resume",
+            kCard);
+    return offer;
+}
+
 void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, int i, int count) {
     const std::string name = std::string("Skin") + row.name;
     SceneObject& card = Widget(name, panel, kTop, CardPosition(i, count), kCardSize);
@@ -65,8 +79,13 @@ void SkinCard(SceneObject& panel, SkinChanger& shop, const SkinTable::Row& row, 
     Picture(coin, "icon_coin", kGold);
     preview.coinIcon = &coin;
     if (row.obtain == SkinTable::Obtain::RewardVideo) {
-        preview.videoOffer = &IconButton(name + "Video", card, kTopRight, Vec2(-45.0f, -45.0f),
-                                         {86.0f, kLemon, "icon_continue"}, shop, "ShowRewardedAd");
+        preview.videoOffer = &VideoOffer(name, card, shop);
+    }
+    if (row.doublesScore) {
+        SceneObject& tag =
+            Widget(name + "Points", card, kTop, Vec2(0.0f, -34.0f), Vec2(220.0f, 52.0f));
+        Pill(tag, kLemon, 52.0f);
+        Label(tag, "2x POINTS", 32.0f, kSlate);
     }
 }
 
@@ -116,6 +135,6 @@ void BuildSkinPanel(SceneObject& home, StartGameScript& script) {
     // Over the cards, never catching the pointer: the shop stays usable while they play.
     shop.boughttext = &Message("boughttext", panel, "Bought!", 380.0f, kMint, kSlate);
     shop.notEnoughTokensText =
-        &Message("notEnoughTokensText", panel, "Not enough coins", 700.0f, kCoral, kCard);
+        &Message("notEnoughTokensText", panel, "Not enough coins", 700.0f, kDeepCoral, kCard);
     script.Skin = &panel;
 }

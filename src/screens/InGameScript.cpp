@@ -1,5 +1,6 @@
 #include "screens/InGameScript.h"
 
+#include "persistence/Settings.h"
 #include "platform/Prefs.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
@@ -44,6 +45,7 @@ void InGameScript::OnFirstFrame() {
 
 void InGameScript::OnFrame() {
     GetCurrentFill();
+    turnHint->SetActive(Settings::GetTurnLearned() != 1);
 }
 
 void InGameScript::GetCurrentFill() {
@@ -56,9 +58,13 @@ void InGameScript::Reset(bool isActive) {
     // The coin text is left alone until the next scoring step.
     coinsint = Prefs().GetInt("coins");
     SetScoreTxt(0);
+    PlaceScoreForRun();
+    SetActive(isActive);
+}
+
+void InGameScript::PlaceScoreForRun() {
     recScore->anchoredPosition = from;
     recScore->GetTransform().SetLocalScale(fromScale);
-    SetActive(isActive);
 }
 
 void InGameScript::SetActive(bool isActive) {
@@ -68,6 +74,7 @@ void InGameScript::SetActive(bool isActive) {
 void InGameScript::UpScoreTxt() {
     const int32_t s = scoreInt;
     int32_t g = 1;
+    Settings::SetTurnLearned(1);
     if (Camera* camera = Camera::Main()) {
         camera->orthographicSize = Lerp(camera->orthographicSize, 13.0f, Time::Step() * 10.0f);
     }

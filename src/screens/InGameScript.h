@@ -24,6 +24,8 @@ public:
     void showtimes3();
     void disableshowtimes3();
     void MoveScoreDown();
+    // The score back at its run place and size (the game-over tally moves it).
+    void PlaceScoreForRun();
     // End-of-run tally: stores coins, "played" and "score" at once, then moves the score
     // display to its game-over place over `scoreDuration` of game time.
     Routine AnimScore();
@@ -54,6 +56,8 @@ public:
     SceneObject* coinup2 = nullptr;
     SceneObject* coinup3 = nullptr;
     Text* SpeedTxt = nullptr;
+    // "TAP TO TURN": shown during runs until the player has turned an arrow or scored a corner.
+    SceneObject* turnHint = nullptr;
 
 private:
     void GetCurrentFill();

@@ -194,7 +194,8 @@ void LostScript::WaitRestartwithAd() {
 }
 
 // The run goes on with its score on the new road, also after a screen change that reset the
-// HUD or showed the home screen while the reward was held.
+// HUD or showed the home screen while the reward was held. Its score returns from its
+// game-over place to where a run shows it.
 void LostScript::retrywithAd() {
     AgainBut->SetActive(false);
     MainState::SetState(MainState::State::Ingame);
@@ -202,6 +203,7 @@ void LostScript::retrywithAd() {
     InGameScript* hud = MainCanvas::Main()->inGameScript;
     hud->ContinueWith(lostScore);
     hud->SetActive(true);
+    hud->PlaceScoreForRun();
     hud->coinsint = Prefs().GetInt("coins");
     StartRun();
     SetActive(false);

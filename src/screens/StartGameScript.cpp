@@ -32,7 +32,8 @@ constexpr ChallengeRow kChallenges[] = {
 };
 
 constexpr const char* kHelpLine =
-    "Tap to change the Road and match the color of the ball to the color of the glass. Have Fun!";
+    "Tap to change the Road and match the color of the ball to the color of the glass. Have Fun! "
+    "COLOURS adds marks to the glass and the ball for colour-blind play.";
 } // namespace
 
 std::span<const NamedOperation> StartGameScript::Operations() const {
@@ -152,8 +153,9 @@ void StartGameScript::ColorAssist() {
 }
 
 void StartGameScript::ShowColorAssist() {
-    colorAssistImage->sprite =
-        Settings::GetColorAssist() == 1 ? colorAssistOnTexture : colorAssistOffTexture;
+    const bool on = Settings::GetColorAssist() == 1;
+    colorAssistImage->sprite = on ? colorAssistOnTexture : colorAssistOffTexture;
+    colorAssistState->text = on ? "ON" : "OFF";
 }
 
 void StartGameScript::Help() {

@@ -72,6 +72,8 @@ public:
     Text* coinsPaid = nullptr;
     // The colour-assist button's picture, by state.
     Image* colorAssistImage = nullptr;
+    // "ON" or "OFF" on the switch.
+    Text* colorAssistState = nullptr;
     std::string colorAssistOnTexture;
     std::string colorAssistOffTexture;
 

@@ -14,7 +14,7 @@ void SkinPreview::OnFrame() {
     if (row == nullptr || state == nullptr) {
         return;
     }
-    const bool selected = SkinTable::Selected() == index;
+    const bool selected = SkinTable::Worn() == index;
     const bool owned = SkinTable::Owned(*row);
     const bool priced = !owned && row->obtain == SkinTable::Obtain::Coins;
     // Only rewritten on a change: the card is redrawn every frame.

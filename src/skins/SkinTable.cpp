@@ -4,6 +4,8 @@
 
 namespace {
 using Obtain = SkinTable::Obtain;
+// The ball's own mesh looks like this row's.
+constexpr int32_t kSphereIndex = 3;
 // The flag numbers do not follow the index order; this table is the authority.
 const SkinTable::Row kRows[] = {
     {1, SkinShape::Cube, "Cube", "paid2", Obtain::Coins, 100, false},
@@ -35,6 +37,11 @@ bool SkinTable::Owned(const Row& row) {
 
 int32_t SkinTable::Selected() {
     return Prefs().GetInt("Skin");
+}
+
+int32_t SkinTable::Worn() {
+    const int32_t selected = Selected();
+    return Find(selected) != nullptr ? selected : kSphereIndex;
 }
 
 int32_t SkinTable::ScoreStep(int32_t index) {

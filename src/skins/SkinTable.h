@@ -32,6 +32,9 @@ public:
     static bool Owned(const Row& row);
     // The selected skin, read from the store (0 when absent).
     static int32_t Selected();
+    // The row whose shape the ball shows: the selected one, or the Sphere for index 0 and values
+    // outside the table, since the ball's own mesh is a sphere.
+    static int32_t Worn();
     // Points one scoring step adds with skin `index`.
     static int32_t ScoreStep(int32_t index);
 };

@@ -9,12 +9,14 @@
 // units of the 1080 x 1920 portrait reference.
 namespace kit {
 inline const Color kSlate{0.20f, 0.24f, 0.32f, 1.0f};
-inline const Color kMuted{0.40f, 0.45f, 0.55f, 1.0f};
+// Dark enough for small text on the lightest backdrop and on the cards (4.5:1).
+inline const Color kMuted{0.27f, 0.30f, 0.40f, 1.0f};
 inline const Color kCard{1.0f, 1.0f, 1.0f, 0.96f};
 // The overlays' cards, opaque over their night backdrop.
 inline const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const Color kPaper{0.93f, 0.94f, 0.98f, 1.0f};
-inline const Color kNight{0.09f, 0.10f, 0.18f, 0.97f};
+// Opaque: nothing of the game shows through a full-screen ad.
+inline const Color kNight{0.09f, 0.10f, 0.18f, 1.0f};
 inline const Color kTrack{0.80f, 0.83f, 0.90f, 1.0f};
 inline const Color kMint{0.58f, 0.86f, 0.76f, 1.0f};
 // Mint deep enough to read on the white card.
@@ -25,8 +27,13 @@ inline const Color kSky{0.60f, 0.79f, 0.97f, 1.0f};
 inline const Color kRose{0.97f, 0.68f, 0.76f, 1.0f};
 inline const Color kLemon{0.99f, 0.89f, 0.58f, 1.0f};
 inline const Color kGold{0.96f, 0.70f, 0.18f, 1.0f};
-inline const Color kCoral{0.93f, 0.42f, 0.48f, 1.0f};
-inline const Color kViolet{0.52f, 0.42f, 0.88f, 1.0f};
+// Text in the pastels' hues, deep enough to read on the backdrop and the cards.
+inline const Color kAmberInk{0.42f, 0.26f, 0.0f, 1.0f};
+inline const Color kCoralInk{0.60f, 0.09f, 0.21f, 1.0f};
+inline const Color kVioletInk{0.33f, 0.20f, 0.64f, 1.0f};
+inline const Color kLeafInk{0.05f, 0.36f, 0.24f, 1.0f};
+// A coral that carries white text.
+inline const Color kDeepCoral{0.74f, 0.18f, 0.27f, 1.0f};
 // Deep night blue; the fade only drives its alpha.
 inline const Color kFade{0.07f, 0.08f, 0.16f, 0.0f};
 

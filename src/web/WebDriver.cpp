@@ -3,6 +3,7 @@
 #include "platform/App.h"
 #include "platform/Rendering.h"
 #include "render/GlRenderer.h"
+#include "world/MainState.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -129,14 +130,15 @@ void WebDriver::Frame() {
         return;
     }
     if (App::QuitRequested()) {
-        // A page cannot close itself: quitting goes back past the page's own history entry,
-        // which leaves it where there is somewhere to go back to, and plays on where not.
+        // A page cannot close itself: on the home screen the page holds no history entry of its
+        // own, so going back leaves it where there is somewhere to go back to, and plays on
+        // where not (the next back gesture then leaves the tab or the installed app).
         App::ResetQuit();
         if (onBackground) {
             onBackground();
         }
         // clang-format off
-        EM_ASM({ history.go(-2); });
+        EM_ASM({ history.back(); });
         // clang-format on
         if (onForeground) {
             onForeground();
@@ -145,6 +147,9 @@ void WebDriver::Frame() {
     FitCanvas();
     const double start = emscripten_get_now();
     const double shown = frameStartMs < 0.0 ? clock.Step() : (start - frameStartMs) / 1000.0;
+    if (frameStartMs >= 0.0) {
+        bufferRatio.FrameInterval(start - frameStartMs);
+    }
     frameStartMs = start;
     double stepStart = start;
     clock.Run(clock.Steps(shown), *session, hooks, [&] {
@@ -154,6 +159,7 @@ void WebDriver::Frame() {
     });
     // The browser shows the frame after this returns: the whole frame is our work.
     session->FrameShown((emscripten_get_now() - start) * 1000.0);
+    ReportHome();
     if (++framesShown == 1) {
         // clang-format off
         EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });
@@ -173,6 +179,7 @@ void WebDriver::PollEvents() {
         input.backPressed = true;
         backRequested = false;
     }
+    InjectTap(input);
     if (Camera* camera = Camera::Main(); camera && drawable.y > 0.0f) {
         camera->aspect = drawable.x / drawable.y;
     }
@@ -183,7 +190,8 @@ void WebDriver::FitCanvas() {
     double cssW = 0.0;
     double cssH = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    bufferRatio.Fit(cssW, cssH, emscripten_get_device_pixel_ratio());
+    const double ratio = bufferRatio.Ratio();
     int bufferW = 0;
     int bufferH = 0;
     emscripten_get_canvas_element_size(kCanvas, &bufferW, &bufferH);
@@ -200,6 +208,32 @@ void WebDriver::FitCanvas() {
     SDL_SetWindowSize(window, std::max(1, int(std::lround(cssW))),
                       std::max(1, int(std::lround(cssH))));
     emscripten_set_canvas_element_size(kCanvas, wantW, wantH);
+}
+
+// Pressed in one frame, released in the next, as a touch of the canvas would be.
+void WebDriver::InjectTap(InputState& input) {
+    if (tapReleasePending) {
+        input.pointerReleased = true;
+        input.pointerHeld = false;
+        tapReleasePending = false;
+    } else if (tapRequested) {
+        input.pointerPosition = input.screenSize * 0.5f;
+        input.pointerPressed = true;
+        input.pointerHeld = true;
+        tapReleasePending = true;
+    }
+    tapRequested = false;
+}
+
+void WebDriver::ReportHome() {
+    const int home = MainState::GetState() == MainState::State::Home ? 1 : 0;
+    if (home == atHome) {
+        return;
+    }
+    atHome = home;
+    // clang-format off
+    EM_ASM({ if (Module.huerollAtHome) Module.huerollAtHome($0 !== 0); }, home);
+    // clang-format on
 }
 
 Vec2 WebDriver::DrawableSize() const {

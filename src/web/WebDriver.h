@@ -4,6 +4,7 @@
 // hiding (the phone's background), the back gesture and its layout; the driver sizes the
 // drawing buffer to the canvas at the device's pixel ratio.
 #include "input/EventPump.h"
+#include "render/BufferRatio.h"
 #include "session/FixedStepClock.h"
 #include "session/FrameSession.h"
 
@@ -33,6 +34,8 @@ public:
     void RequestBack() { backRequested = true; }
     // The length of a simulation step (FixedStepClock::kStep unless a replay has its own).
     void SetStep(float seconds) { clock = FixedStepClock(seconds); }
+    // A touch on the page beside the canvas: a tap in the middle of the view.
+    void RequestTap() { tapRequested = true; }
     int64_t FramesShown() const { return framesShown; }
 
 private:
@@ -40,7 +43,10 @@ private:
     static void FrameThunk(void* driver);
     void Frame();
     void PollEvents();
-    // Matches the drawing buffer to the canvas's size on the page times the pixel ratio.
+    void InjectTap(InputState& input);
+    // Tells the page when the home screen, where the back key quits, comes and goes.
+    void ReportHome();
+    // Matches the drawing buffer to the canvas's size on the page times the buffer ratio.
     void FitCanvas();
     Vec2 DrawableSize() const;
 
@@ -48,6 +54,7 @@ private:
     void* context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     EventPump pump;
+    BufferRatio bufferRatio;
     FrameHooks hooks;
     FrameSession* session = nullptr;
     std::function<void()> onBackground;
@@ -59,5 +66,9 @@ private:
     FixedStepClock clock;
     bool hidden = false;
     bool backRequested = false;
+    bool tapRequested = false;
+    bool tapReleasePending = false;
+    // Whether the page was last told the game is on its home screen (-1: not told yet).
+    int atHome = -1;
     int64_t framesShown = 0;
 };

@@ -2,6 +2,7 @@
 // exported functions for hiding, the back gesture, and what its tests read.
 #include "config/CommandLine.h"
 #include "engine/EngineCore.h"
+#include "engine/UiLayout.h"
 #include "platform/Prefs.h"
 #include "web/WebApp.h"
 #include "web/WebDriver.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -46,6 +48,12 @@ EMSCRIPTEN_KEEPALIVE void hueroll_back() {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void hueroll_tap() {
+    if (app && app->Driver()) {
+        app->Driver()->RequestTap();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE const char* hueroll_stats() {
     answer = app ? app->Stats() : std::string();
     return answer.c_str();
@@ -78,4 +86,36 @@ EMSCRIPTEN_KEEPALIVE const char* hueroll_control_position(const char* name) {
     answer = position ? std::to_string(position->x) + " " + std::to_string(position->y) : "";
     return answer.c_str();
 }
+}
+
+// What the page's tests measure on the shown screen, one line each, rectangles in drawing-buffer
+// pixels (y up): "button NAME X0 Y0 X1 Y1" for every control that takes a press, and
+// "text NAME X0 Y0 X1 Y1 R G B A PX" for every visible text (colour 0..1, font size in pixels).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hueroll_widgets() {
+    std::ostringstream out;
+    const Vec2 screen = EngineCore::Get().Input().screenSize;
+    for (const auto& o : EngineCore::Get().AllObjects()) {
+        if (!o->ActiveInHierarchy() || o->Get<RectTransform>() == nullptr) {
+            continue;
+        }
+        const auto* button = o->Get<UiButton>();
+        const auto* text = o->Get<Text>();
+        const bool pressable = button && button->interactable;
+        const bool readable = text && text->enabled && !text->text.empty() && text->color.a > 0.0f;
+        if (!pressable && !readable) {
+            continue;
+        }
+        const LayoutFrame frame = LayoutOf(*o, screen);
+        const auto& r = frame.rect;
+        out << (pressable ? "button " : "text ") << o->name << ' ' << r.min.x << ' ' << r.min.y
+            << ' ' << r.max.x << ' ' << r.max.y;
+        if (!pressable) {
+            const Color c = text->color;
+            out << ' ' << c.r << ' ' << c.g << ' ' << c.b << ' ' << c.a << ' '
+                << text->fontSize * frame.unit.y;
+        }
+        out << '\n';
+    }
+    answer = out.str();
+    return answer.c_str();
 }

@@ -3,6 +3,7 @@
 #include "audio/MainAudio.h"
 #include "audio/TypeAudio.h"
 #include "effects/EffectControl.h"
+#include "persistence/Settings.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -124,5 +125,6 @@ void ArrowControl::OnFrame() {
         currentArrow->StartRotate(listDirect[1], listDirect[0]);
     }
     isDirect0 = !isDirect0;
+    Settings::SetTurnLearned(1);
     MainAudio::Main()->PlaySound(TypeAudio::SoundDown);
 }

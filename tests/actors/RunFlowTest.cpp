@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 using State = MainState::State;
@@ -31,11 +33,12 @@ protected:
         Camera::SetMain(nullptr);
     }
 
-    void Boot(uint64_t seed) {
+    void Boot(uint64_t seed, std::vector<std::pair<std::string, int32_t>> prefs = {}) {
         game.reset();
         Camera::SetMain(nullptr);
         TestGame::Options options;
         options.seed = seed;
+        options.prefs = std::move(prefs);
         game = std::make_unique<TestGame>(options);
         game->Step(3);
     }
@@ -134,6 +137,27 @@ TEST_F(RunFlowTest, StartTapDoesNotSwingTheFirstArrow) {
         EXPECT_FALSE(Arrows().currentArrow->roting);
         EXPECT_EQ(0, Sounds("swoosh"));
     }
+}
+
+TEST_F(RunFlowTest, TurnHintShowsInRunsUntilTheFirstTurnAndIsNotShownAgain) {
+    Boot(3);
+    const SceneObject& hint = *MainCanvas::Main()->inGameScript->turnHint;
+    EXPECT_FALSE(hint.ActiveInHierarchy());
+    Start();
+    EXPECT_TRUE(hint.ActiveInHierarchy());
+    EXPECT_EQ(0, game->Prefs().GetInt("turnlearned"));
+    game->Tap();
+    game->Step();
+    ASSERT_TRUE(Arrows().currentArrow->roting);
+    game->Step();
+    EXPECT_FALSE(hint.ActiveInHierarchy());
+    EXPECT_EQ(1, game->Prefs().GetInt("turnlearned"));
+
+    // A later launch on the same store: learned, so no hint.
+    Boot(3, {{"turnlearned", 1}});
+    Start();
+    game->Step(30);
+    EXPECT_FALSE(MainCanvas::Main()->inGameScript->turnHint->ActiveInHierarchy());
 }
 
 TEST_F(RunFlowTest, TapInTheCornerFrameCountsForThatCorner) {

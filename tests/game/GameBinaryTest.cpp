@@ -95,9 +95,10 @@ TEST_F(GameBinaryTest, SavedValuesAfterRunsOfAFixedScore) {
     ASSERT_EQ(out.code, 0) << out.out;
     auto prefs = Dump(out.out);
     // The run scene reads the colour-assist setting through its accessor, which stores the default.
+    // The autoplay bot's turns and corners teach the turn, which stores that it was learned.
     const std::map<std::string, int> expected = {{"best", 12},  {"coins", 60}, {"colorassist", 0},
                                                  {"played", 3}, {"score", 0},  {"sent1", 1},
-                                                 {"sound", 1},  {"time", 3}};
+                                                 {"sound", 1},  {"time", 3},   {"turnlearned", 1}};
     EXPECT_EQ(prefs, expected);
     EXPECT_EQ(Stats(out.out)["state"], "GameOver");
     EXPECT_EQ(Stats(out.out)["runs"], "3");

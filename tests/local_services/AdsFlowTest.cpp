@@ -216,21 +216,27 @@ TEST_F(AdsFlowTest, UnderAnOverlayTapsControlsAndTheBackKeyThatWouldActChangeNot
     for (const auto& control : controls) {
         ASSERT_TRUE(game->HasControl(control)) << control;
     }
-    Click("StartGameScript.MoreClick");
-    ASSERT_TRUE(services->OverlayShowing());
+    // A tap on the leaderboard's card changes nothing; one off it, on a control under the board,
+    // closes the board and does not press the control.
     const auto before = PrefsNow();
-    game->Tap(0.5f, 0.3f);
-    game->Step(3);
     for (const auto& control : controls) {
+        SCOPED_TRACE(control);
+        Click("StartGameScript.MoreClick");
+        ASSERT_TRUE(services->OverlayShowing());
+        game->Tap(0.5f, 0.45f);
+        game->Step(3);
+        EXPECT_TRUE(services->OverlayShowing());
         game->Click(control);
         game->Step(kClickFrames);
+        EXPECT_FALSE(services->OverlayShowing());
+        game->Step(30);
+        EXPECT_EQ(game->State(), State::Home);
+        EXPECT_TRUE(Shown(Home()));
+        EXPECT_FALSE(Home().Challenge->ActiveSelf());
+        EXPECT_EQ(PrefsNow(), before);
     }
-    game->Step(30);
-    EXPECT_TRUE(services->OverlayShowing());
-    EXPECT_EQ(game->State(), State::Home);
-    EXPECT_TRUE(Shown(Home()));
-    EXPECT_FALSE(Home().Challenge->ActiveSelf());
-    EXPECT_EQ(PrefsNow(), before);
+    Click("StartGameScript.MoreClick");
+    ASSERT_TRUE(services->OverlayShowing());
     game->Back();
     game->Step();
     EXPECT_FALSE(services->OverlayShowing());

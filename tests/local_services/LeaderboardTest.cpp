@@ -87,4 +87,20 @@ TEST_F(LeaderboardTest, ScreenListsTheBoardAndClosesWithoutReachingTheGame) {
     game->Step(30);
     EXPECT_EQ(game->State(), State::Home);
     EXPECT_FALSE(Fading());
+
+    // A tap on the card keeps it; a tap off the card, above or below it, closes it and starts
+    // no run.
+    for (const float y : {0.04f, 0.96f}) {
+        SCOPED_TRACE(y);
+        Click("StartGameScript.MoreClick");
+        ASSERT_TRUE(services->OverlayShowing());
+        game->Tap(0.5f, 0.45f);
+        game->Step(3);
+        EXPECT_TRUE(services->OverlayShowing());
+        game->Tap(0.5f, y);
+        game->Step(3);
+        EXPECT_FALSE(services->OverlayShowing());
+        game->Step(30);
+        EXPECT_EQ(game->State(), State::Home);
+    }
 }

@@ -59,6 +59,7 @@ const Accessor kAccessors[] = {
     {"maxlevel", Settings::SetMaxLevel, Settings::GetMaxLevel, 1},
     {"sound", Settings::SetSound, Settings::GetSound, 1},
     {"colorassist", Settings::SetColorAssist, Settings::GetColorAssist, 0},
+    {"turnlearned", Settings::SetTurnLearned, Settings::GetTurnLearned, 0},
     {"sent1", Settings::SetNotification, Settings::GetNotification, 0},
     {"paid1", Settings::SetPaid1, Settings::GetPaid1, 0},
     {"paid2", Settings::SetPaid2, Settings::GetPaid2, 0},

@@ -12,10 +12,11 @@
 
 namespace {
 const char* const kKeys[] = {
-    "coins",       "score",       "best",        "played",   "Skin",    "paid1",       "paid2",
-    "paid3",       "paid4",       "paid5",       "paid6",    "reward1", "reward50",    "reward100",
-    "rewardplay1", "rewardplay2", "rewardplay3", "code",     "sent1",   "sound",       "time",
-    "continue",    "level",       "maxlevel",    "typemove", "star0",   "colorassist",
+    "coins",    "score",     "best",        "played",      "Skin",        "paid1",
+    "paid2",    "paid3",     "paid4",       "paid5",       "paid6",       "reward1",
+    "reward50", "reward100", "rewardplay1", "rewardplay2", "rewardplay3", "code",
+    "sent1",    "sound",     "time",        "continue",    "level",       "maxlevel",
+    "typemove", "star0",     "colorassist", "turnlearned",
 };
 const int32_t kHostile[] = {INT32_MIN, -1, 0, 2, 8, 1000000, INT32_MAX};
 

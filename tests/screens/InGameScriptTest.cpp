@@ -58,6 +58,7 @@ protected:
             s.coinup1 = &Popup("coinup1", o);
             s.coinup2 = &Popup("coinup2", o);
             s.coinup3 = &Popup("coinup3", o);
+            s.turnHint = &Child("turnHint", o);
             s.scoreDuration = 0.5f;
             s.from = Vec2(0.0f, 700.0f);
             s.to = Vec2(0.0f, 360.0f);
@@ -226,6 +227,20 @@ TEST_F(InGameScriptTest, TallyStoresTheRunClearsTiersAndMovesTheScore) {
     EXPECT_EQ(hud->maximum, 5);
     EXPECT_EQ(hud->current, 1);
     EXPECT_EQ(hud->SpeedTxt->text, "x1.01");
+}
+
+TEST_F(InGameScriptTest, FirstScoredCornerTeachesTheTurnAndHidesTheHint) {
+    hud->Reset(true);
+    EngineCore::Get().RunFrame(kStep);
+    EXPECT_TRUE(hud->turnHint->ActiveSelf());
+    Step();
+    EngineCore::Get().RunFrame(kStep);
+    EXPECT_FALSE(hud->turnHint->ActiveSelf());
+    EXPECT_EQ(prefs.GetInt("turnlearned"), 1);
+    // Hidden at once after every later reset, with the learned flag kept.
+    hud->Reset(true);
+    EngineCore::Get().RunFrame(kStep);
+    EXPECT_FALSE(hud->turnHint->ActiveSelf());
 }
 
 TEST_F(InGameScriptTest, ARunAtScoreZeroStillCountsAsPlayed) {

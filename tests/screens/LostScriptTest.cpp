@@ -314,6 +314,9 @@ TEST_F(LostScriptTest, ContinueVideoGoesOnWithTheScoreOnANewRoad) {
     EXPECT_FALSE(world);
     EXPECT_EQ(Hud().scoreInt, 3);
     EXPECT_EQ(Hud().scoreTxt->text, "3");
+    // Back at its run place and size, off the road the player must read.
+    EXPECT_EQ(Hud().recScore->anchoredPosition, Hud().from);
+    EXPECT_EQ(Hud().recScore->GetTransform().LocalScale(), Hud().fromScale);
     EXPECT_EQ(Hud().coinsint, coins);
     EXPECT_EQ(Hud().SpeedTxt->text, "x1");
     EXPECT_EQ(Hud().maximum, 5);

@@ -82,8 +82,9 @@ TEST_F(StartGameScriptTest, HelpTogglesTheHelpLineOnItsOwnCard) {
     EXPECT_EQ(Home().helpText->text, "");
     EXPECT_FALSE(card.enabled);
     Click("StartGameScript.Help");
-    EXPECT_EQ(Home().helpText->text, "Tap to change the Road and match the color of the ball to "
-                                     "the color of the glass. Have Fun!");
+    EXPECT_EQ(Home().helpText->text,
+              "Tap to change the Road and match the color of the ball to the color of the glass. "
+              "Have Fun! COLOURS adds marks to the glass and the ball for colour-blind play.");
     EXPECT_TRUE(card.enabled);
     EXPECT_FALSE(card.raycastTarget) << "a tap on the card still reaches the game";
     Click("StartGameScript.Help");
@@ -98,6 +99,7 @@ TEST_F(StartGameScriptTest, ColourAssistSwitchStoresAndRebuildsTheRunInItsColour
     Boot();
     EXPECT_EQ(game->Prefs().GetInt("colorassist"), 0);
     EXPECT_EQ(Home().colorAssistImage->sprite, "icon_assist_off");
+    EXPECT_EQ(Home().colorAssistState->text, "OFF");
     const Color standard = MainObjControl::Instant()->playerCrt->c1;
     EXPECT_EQ(MainObjControl::Instant()->playerCrt->Owner().Get<ColorMark>(), nullptr);
 
@@ -108,6 +110,7 @@ TEST_F(StartGameScriptTest, ColourAssistSwitchStoresAndRebuildsTheRunInItsColour
         EXPECT_EQ(game->Prefs().GetInt("colorassist"), expected);
         EXPECT_EQ(Home().colorAssistImage->sprite,
                   expected == 1 ? "icon_assist_on" : "icon_assist_off");
+        EXPECT_EQ(Home().colorAssistState->text, expected == 1 ? "ON" : "OFF");
         EXPECT_EQ(game->State(), State::Waiting);
         EXPECT_TRUE(Fading());
         // A second press while the change is on its way does nothing.

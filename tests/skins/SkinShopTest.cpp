@@ -240,6 +240,20 @@ TEST_F(SkinShopTest, CardsShowPriceOwnedAndSelected) {
     EXPECT_EQ(state("Spike"), "video");
 }
 
+// The ball's own mesh is a sphere: with no shape chosen (or an index outside the table) the
+// Sphere card is the one shown as worn. The doubling shape says so on its card.
+TEST_F(SkinShopTest, ANewInstallShowsTheSphereWornAndBuckySaysItDoublesPoints) {
+    for (const StoredPrefs& prefs : {StoredPrefs{}, StoredPrefs{{"Skin", 9}}}) {
+        Boot(prefs);
+        OpenShop();
+        game->Step();
+        EXPECT_EQ(Objects::FindByName("SkinSphereState")->Get<Text>()->text, "selected");
+        EXPECT_EQ(Objects::FindByName("SkinCubeState")->Get<Text>()->text, "100");
+    }
+    EXPECT_EQ(Objects::FindByName("SkinBuckyPoints")->Get<Text>()->text, "2x POINTS");
+    EXPECT_EQ(Objects::FindByName("SkinCubePoints"), nullptr);
+}
+
 // Coins earned by the autoplay bot buy a shape on the real screens; an unaffordable one then
 // changes nothing.
 TEST_F(SkinShopTest, CoinsFromARunBuyAShape) {

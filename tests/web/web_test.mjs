@@ -15,6 +15,7 @@ import { tmpdir } from "node:os";
 
 const kWidth = 412;
 const kHeight = 915;
+const kPhoneRatio = 2.625;
 const args = process.argv.slice(2);
 const buildDir = args[0];
 const shotsDir = args.includes("--shots") ? args[args.indexOf("--shots") + 1] : null;
@@ -64,7 +65,9 @@ class Page {
     if (method === "Runtime.consoleAPICalled") {
       const text = params.args.map((a) => a.value ?? a.description ?? "").join(" ");
       this.logLines.push(text);
-      if (params.type === "error" || params.type === "assert") this.errors.push(`console: ${text}`);
+      if (params.type === "error" || params.type === "assert" || params.type === "warning") {
+        this.errors.push(`console ${params.type}: ${text}`);
+      }
     } else if (method === "Runtime.exceptionThrown") {
       const d = params.exceptionDetails;
       this.errors.push(`exception: ${d.exception?.description ?? d.text}`);
@@ -162,6 +165,23 @@ class Page {
     })()`);
   }
 
+  // The shown screen's controls and texts (see hueroll_widgets), in page coordinates.
+  async widgets() {
+    return this.evaluate(`(() => {
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      const page = (x, y) => [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
+      return Module.UTF8ToString(Module._hueroll_widgets()).trim().split("\\n").map((line) => {
+        const [kind, name, ...n] = line.split(" ");
+        const v = n.map(Number);
+        const [x0, y1] = page(v[0], v[1]);
+        const [x1, y0] = page(v[2], v[3]);
+        return { kind, name, x0, y0, x1, y1, colour: v.slice(4, 7), alpha: v[7],
+                 px: v[8] * r.height / c.height };
+      });
+    })()`);
+  }
+
   async screenshot(name) {
     const { data } = await this.browser.send("Page.captureScreenshot", { format: "png" });
     const bytes = Buffer.from(data, "base64");
@@ -213,6 +233,55 @@ function regionDiffers(a, b, box) {
     }
   }
   return changed;
+}
+
+// WCAG's relative luminance of an sRGB colour (components 0..1) and the contrast of two.
+function luminance([r, g, b]) {
+  const lin = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// The backdrop a text is drawn on: the median luminance of the frame's pixels in its box, most
+// of which are not glyphs.
+function backdropOf(shot, w) {
+  const lum = [];
+  for (let y = Math.max(0, Math.floor(w.y0)); y < Math.min(shot.height, Math.ceil(w.y1)); ++y) {
+    for (let x = Math.max(0, Math.floor(w.x0)); x < Math.min(shot.width, Math.ceil(w.x1)); ++x) {
+      const i = (y * shot.width + x) * 4;
+      lum.push([shot.pixels[i] / 255, shot.pixels[i + 1] / 255, shot.pixels[i + 2] / 255]);
+    }
+  }
+  lum.sort((a, b) => luminance(a) - luminance(b));
+  return lum.length > 0 ? lum[Math.floor(lum.length / 2)] : null;
+}
+
+// Texts of the shown screen under WCAG AA: 4.5:1, or 3:1 from 24 CSS px.
+async function lowContrastTexts(page, figureName = null) {
+  await sleep(300);
+  const shot = await page.screenshot();
+  const texts = (await page.widgets()).filter((w) => w.kind === "text" && w.alpha > 0.99);
+  expect(texts.length > 0, "no texts found");
+  const measured = texts.map((w) => ({ name: w.name, backdrop: backdropOf(shot, w), colour: w.colour, px: w.px }))
+    .filter((t) => t.backdrop !== null)
+    .map((t) => ({ name: t.name, ratio: contrast(t.colour, t.backdrop), need: t.px >= 24 ? 3 : 4.5 }));
+  if (figureName) {
+    const least = measured.reduce((a, b) => (a.ratio / a.need < b.ratio / b.need ? a : b));
+    figures[figureName] = `${least.name} ${least.ratio.toFixed(2)}:1 (needs ${least.need}:1), ${measured.length} texts`;
+  }
+  return measured.filter((t) => t.ratio < t.need)
+    .map((t) => `${t.name} ${t.ratio.toFixed(2)}:1`);
+}
+
+// Controls of the shown screen smaller than 48 CSS px either way.
+async function smallControls(page) {
+  const buttons = (await page.widgets()).filter((w) => w.kind === "button");
+  expect(buttons.length > 0, "no controls found");
+  return buttons.filter((b) => b.x1 - b.x0 < 47.5 || b.y1 - b.y0 < 47.5)
+    .map((b) => `${b.name} ${(b.x1 - b.x0).toFixed(0)}x${(b.y1 - b.y0).toFixed(0)}`);
 }
 
 // A fixed sequence of "random" moments, so that every run tries the same ones.
@@ -284,6 +353,33 @@ async function main() {
              "the home screen's title is still there");
     });
 
+    await check("the HUD's texts read at WCAG AA contrast", async () => {
+      // A run under way: the score, the coins, the speed and the first-run hint.
+      await page.until("the HUD", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      const low = await lowContrastTexts(page, "HUD's least text contrast");
+      expect(low.length === 0, low.join(", "));
+    });
+
+    await check("the home screen's texts and controls: contrast and 48 px targets", async () => {
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      await sleep(700);
+      const low = await lowContrastTexts(page, "home screen's least text contrast");
+      const small = await smallControls(page);
+      expect(low.length === 0 && small.length === 0, [...low, ...small].join(", "));
+      for (const panel of ["StartGameScript.DisplayText", "StartGameScript.showChallenges"]) {
+        const button = await page.controlAt(panel);
+        await page.touch(button.x, button.y);
+        await page.until("the panel", "Module.huerollStats()", (t) => t.includes("state: Waiting"), 10);
+        await sleep(600);
+        const lowIn = await lowContrastTexts(page);
+        const smallIn = await smallControls(page);
+        expect(lowIn.length === 0 && smallIn.length === 0, `${panel}: ${[...lowIn, ...smallIn].join(", ")}`);
+        await page.open("", { reload: true });
+        await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      }
+    });
+
     await check("the back gesture and Escape are the game's back key", async () => {
       await page.open();
       await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
@@ -302,6 +398,51 @@ async function main() {
                                 { type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
       }
       await page.until("the pause screen", "Module.huerollStats()", (t) => t.includes("state: Pause"), 10);
+    });
+
+    await check("the back gesture on the home screen leaves the game", async () => {
+      // From a page before it: back goes there.
+      await page.browser.send("Page.navigate", { url: "about:blank" });
+      await sleep(300);
+      await page.open();
+      await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+      const entries = await page.evaluate("history.length");
+      // A run holds an entry of ours for its back key; home lets it go again.
+      await page.touch(kWidth / 2, kHeight / 2);
+      await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      await page.until("the run's history entry", "history.length", (n) => n === entries + 1, 10);
+      await page.evaluate("history.back(); 0");
+      await page.until("the pause screen", "Module.huerollStats()", (t) => t.includes("state: Pause"), 10);
+      const home = await page.until("the pause screen's home button", "Module.huerollStats()",
+                                    (t) => t.includes("PauseScript.GoHome"), 10);
+      expect(home, "no home button");
+      const button = await page.controlAt("PauseScript.GoHome");
+      await page.touch(button.x, button.y);
+      await page.until("home", "Module.huerollStats()", (t) => t.includes("state: Home"), 20);
+      await page.until("the page's own entry", "history.state", (v) => v === null || !v.hueroll, 10);
+      // Nothing of ours is left to take the gesture: as the tab's first page it would close it.
+      await page.evaluate("history.back(); 0");
+      await page.until("the page before", "location.href", (v) => v === "about:blank", 10);
+    });
+
+    await check("a phone held sideways: a centred view, a line to turn it, taps beside count", async () => {
+      await page.browser.send("Emulation.setDeviceMetricsOverride",
+                              { width: kHeight, height: kWidth, deviceScaleFactor: 1, mobile: true });
+      try {
+        await page.open();
+        await page.until("the home screen", "Module.huerollStats()", (t) => /controls: \S/.test(t));
+        const hint = await page.evaluate(`(() => { const h = document.getElementById("turn-hint");
+            const r = h.getBoundingClientRect(); return [getComputedStyle(h).display, r.right]; })()`);
+        const canvasLeft = await page.evaluate(`document.getElementById("canvas").getBoundingClientRect().left`);
+        expect(hint[0] === "block", `turn hint ${hint[0]}`);
+        expect(hint[1] <= canvasLeft + 1, "the turn hint covers the view");
+        await page.screenshot("landscape");
+        await page.touch(40, kWidth / 2);
+        await page.until("the run", "Module.huerollStats()", (t) => t.includes("state: Ingame"), 20);
+      } finally {
+        await page.browser.send("Emulation.setDeviceMetricsOverride",
+                                { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true });
+      }
     });
 
     await check("links open in a new tab", async () => {
@@ -353,11 +494,59 @@ async function main() {
       await page.screenshot("run");
     });
 
+    await check("a phone's pixel ratio runs as fast as one pixel per CSS px", async () => {
+      // Frames a second of an autoplay run at `ratio`, once the drawing buffer has settled.
+      const rate = async (ratio) => {
+        await page.browser.send("Emulation.setDeviceMetricsOverride",
+                                { width: kWidth, height: kHeight, deviceScaleFactor: ratio, mobile: true });
+        await page.open("?autoplay&seed=7");
+        // The drawing buffer settles first: it steps down a window of frames at a time.
+        const bufferWidth = `document.getElementById("canvas").width`;
+        let width = await page.evaluate(bufferWidth);
+        for (let wait = 0; wait < 10; ++wait) {
+          await sleep(1500);
+          const now = await page.evaluate(bufferWidth);
+          if (now === width) break;
+          width = now;
+        }
+        const frames = async () => [performance.now(), Number((await page.stats()).frames)];
+        const [t0, f0] = await frames();
+        await sleep(3000);
+        const [t1, f1] = await frames();
+        return (f1 - f0) / ((t1 - t0) / 1000);
+      };
+      try {
+        // The machine's load moves both figures: each attempt measures the two side by side,
+        // and the phone's ratio passes at 60 frames a second or within a tenth of ratio 1.
+        let phone = 0;
+        let plain = 0;
+        const fastEnough = () => phone >= 55 || phone >= 0.9 * plain;
+        for (let attempt = 0; attempt < 3 && (attempt === 0 || !fastEnough()); ++attempt) {
+          plain = await rate(1);
+          phone = await rate(kPhoneRatio);
+        }
+        const ratio = await page.evaluate(`(() => { const c = document.getElementById("canvas");
+            return c.width / c.getBoundingClientRect().width; })()`);
+        figures["frames per second at pixel ratio 1"] = Math.round(plain * 10) / 10;
+        figures["frames per second at pixel ratio 2.625"] = Math.round(phone * 10) / 10;
+        figures["drawing buffer pixels per CSS px at 2.625"] = Math.round(ratio * 100) / 100;
+        expect(ratio >= 1 && ratio <= kPhoneRatio + 0.01, `buffer ratio ${ratio}`);
+        expect(fastEnough(),
+               `${phone.toFixed(1)} frames a second at ${kPhoneRatio}, ${plain.toFixed(1)} at 1`);
+      } finally {
+        await page.browser.send("Emulation.setDeviceMetricsOverride",
+                                { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true });
+      }
+    });
+
     await check("game over shows and the best score is saved", async () => {
       await page.open("?autoplay&die-at=3&seed=7");
       await page.until("game over", "Module.huerollStats()", (t) => t.includes("state: GameOver"), 90);
       await sleep(1500);
       await page.screenshot("gameover");
+      const low = await lowContrastTexts(page, "game over's least text contrast");
+      const small = await smallControls(page);
+      expect(low.length === 0 && small.length === 0, [...low, ...small].join(", "));
       const stored = await page.storedPrefs();
       expect(stored.best >= 3, `best ${stored.best} stored`);
       expect(stored.played >= 1, `played ${stored.played} stored`);
@@ -538,7 +727,7 @@ async function main() {
       }
     });
 
-    await check("the console shows no error", async () => {
+        await check("the console shows no error and no warning", async () => {
       expect(page.errors.length === 0, page.errors.join("\n"));
     });
     await check("without WebGL 2 the page says so", async () => {
@@ -550,6 +739,10 @@ async function main() {
         const text = await other.until("the message", `(() => { const m = document.getElementById("message");
             return m && !m.classList.contains("hidden") ? m.textContent : null; })()`, (v) => v !== null, 20);
         expect(/WebGL 2/.test(text), `message: ${text}`);
+        expect(!/Chrome|Chromium|Firefox|Safari|Edge|Opera/.test(text), `names a browser: ${text}`);
+        const fetched = await other.evaluate(`performance.getEntriesByType("resource").map((e) => e.name)
+            .filter((n) => /hueroll\\.(wasm|data)/.test(n)).length`);
+        expect(fetched === 0, `${fetched} downloads started without WebGL 2`);
         expect(other.errors.length === 0, other.errors.join("\n"));
       } finally {
         await plain.close();

@@ -1,0 +1,34 @@
+#include "render/BufferRatio.h"
+
+#include <algorithm>
+#include <cmath>
+
+void BufferRatio::Fit(double cssWidth, double cssHeight, double deviceRatio) {
+    if (cssWidth == width && cssHeight == height && deviceRatio == device) {
+        return;
+    }
+    width = cssWidth;
+    height = cssHeight;
+    device = deviceRatio;
+    frames = 0;
+    sum = 0.0;
+    floor = std::min(1.0, device);
+    const double area = std::max(1.0, width * height);
+    ratio = std::clamp(std::sqrt(pixelBudget / area), floor, std::max(floor, device));
+}
+
+void BufferRatio::FrameInterval(double ms) {
+    if (ms <= 0.0 || ms > gapMs) {
+        return;
+    }
+    sum += ms;
+    if (++frames < window) {
+        return;
+    }
+    const double mean = sum / frames;
+    frames = 0;
+    sum = 0.0;
+    if (mean > slowMs) {
+        ratio = std::max(floor, ratio * step);
+    }
+}
