@@ -20,6 +20,7 @@
 #include "web/WebDriver.h"
 
 #include <cstdio>
+#include <emscripten.h>
 
 namespace {
 // Packed with the build at this path of the page's file system.
