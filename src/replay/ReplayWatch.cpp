@@ -26,6 +26,6 @@ void ReplayWatch::ShowMark() {
     SceneObject& badge =
         kit::Widget("Badge", root, kit::kTop, Vec2(0.0f, -150.0f), Vec2(420.0f, 110.0f));
     kit::Paint(badge, kit::kNight, 55.0f);
-    kit::Label(kit::Widget("Text", badge, kit::kCentre, Vec2(0.0f), Vec2(400.0f, 90.0f)),
-               "REPLAY", 64.0f, kit::kLemon);
+    kit::Label(kit::Widget("Text", badge, kit::kCentre, Vec2(0.0f), Vec2(400.0f, 90.0f)), "REPLAY",
+               64.0f, kit::kLemon);
 }
