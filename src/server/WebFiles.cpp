@@ -72,13 +72,13 @@ std::optional<ByteRange> RangeOf(std::string_view header, size_t size, bool& uns
     if (!header.starts_with("bytes=") || header.find(',') != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view spec = Trim(header.substr(6));
-    const size_t dash = spec.find('-');
+    const std::string_view bounds = Trim(header.substr(6));
+    const size_t dash = bounds.find('-');
     if (dash == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view from = spec.substr(0, dash);
-    const std::string_view to = spec.substr(dash + 1);
+    const std::string_view from = bounds.substr(0, dash);
+    const std::string_view to = bounds.substr(dash + 1);
     auto number = [](std::string_view text, size_t& value) {
         const auto end = text.data() + text.size();
         const auto [at, error] = std::from_chars(text.data(), end, value);
