@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -177,6 +181,12 @@ SubmitOutcome LeaderboardStore::Submit(const RunRecord& run) {
             if (attempt >= 20) {
                 throw;
             }
+            // Writers that lost to each other must not meet again at once: a growing, jittered
+            // wait.
+            thread_local std::minstd_rand jitter(
+                static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+            const unsigned bound = 1U << std::min(attempt, 6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % bound));
         }
     }
 }
