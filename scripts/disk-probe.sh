@@ -44,6 +44,16 @@ expect_stored() {
     fi
 }
 
+# A session played in the background: its runs join the total, and what it said of the store is shown.
+end_background() {
+    wait "$game_pid"
+    out=$(cat "$disk.out")
+    rm -f "$disk.out"
+    total=$((total + $(value runs "$out")))
+    expect_stored "$1" "$total" "$(lines "$out")"
+    grep -E "^(saved preferences|local services):" <<<"$out" | sed 's/^/disk probe:   /' || true
+}
+
 out=$(play 300000)
 total=$(value runs "$out")
 expect_stored "a long session" "$total" "$(lines "$out")"
@@ -59,22 +69,12 @@ dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
 echo "disk probe: filled with $(du -k "$disk/filler" | cut -f1) KiB; $(df --output=avail -k "$disk" | tail -1 | tr -d ' ') KiB left"
 sleep 1
 rm -f "$disk/filler"
-wait "$game_pid"
-out=$(cat "$disk.out")
-rm -f "$disk.out"
-total=$((total + $(value runs "$out")))
-expect_stored "a session with the disk filled for a second" "$total" "$(lines "$out")"
-grep -E "^(saved preferences|local services):" <<<"$out" | sed 's/^/disk probe:   /' || true
+end_background "a session with the disk filled for a second"
 
 dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
 play 3000000 >"$disk.out" &
 game_pid=$!
 sleep 1
 rm -f "$disk/filler"
-wait "$game_pid"
-out=$(cat "$disk.out")
-rm -f "$disk.out"
-total=$((total + $(value runs "$out")))
-expect_stored "a session started on a full disk" "$total" "$(lines "$out")"
-grep -E "^(saved preferences|local services):" <<<"$out" | sed 's/^/disk probe:   /' || true
+end_background "a session started on a full disk"
 exit $failed
