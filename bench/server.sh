@@ -56,13 +56,20 @@ wrk_line() {
         awk '/Requests\/sec/ {rps=$2} /^ *99%/ {p99=$2} END {printf "%s requests/s, p99 %s", rps, p99}'
 }
 around=$(printf '%032x' $((players / 2)))
-log "== HTTP board reads, one process, wrk 4 threads 64 connections ${seconds} s"
+# 16 connections give the latency at a rate the server keeps up with; 64 its saturation, where
+# the p99 is mostly the queue of waiting connections.
+board_reads() {
+    local name=$1 connections
+    for connections in 16 64; do
+        log "$name top 100, $connections connections: $(wrk_line 4 "$connections" "http://127.0.0.1:$port/api/boards/alltime")"
+        log "$name around, $connections connections: $(wrk_line 4 "$connections" "http://127.0.0.1:$port/api/boards/alltime/around/$around")"
+    done
+}
+log "== HTTP board reads, one process, wrk 4 threads ${seconds} s"
 start_server --data "$work/sqlite" --verifiers 1
-log "sqlite top 100: $(wrk_line 4 64 "http://127.0.0.1:$port/api/boards/alltime")"
-log "sqlite around: $(wrk_line 4 64 "http://127.0.0.1:$port/api/boards/alltime/around/$around")"
+board_reads sqlite
 start_server --database "$pg" --verifiers 1
-log "postgresql top 100: $(wrk_line 4 64 "http://127.0.0.1:$port/api/boards/alltime")"
-log "postgresql around: $(wrk_line 4 64 "http://127.0.0.1:$port/api/boards/alltime/around/$around")"
+board_reads postgresql
 log "== HTTP board reads, four processes on one PostgreSQL, wrk 2 threads 32 connections each"
 ports=()
 for _ in 1 2 3 4; do
