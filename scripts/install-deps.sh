@@ -8,6 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri
     libglm-dev libstb-dev libsqlite3-dev libglib2.0-dev fonts-dejavu-core
+    libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth dbus-bin dbus-daemon clang-tidy clang-format
     clang libclang-rt-14-dev

@@ -4,6 +4,10 @@
 #include "config/TextFile.h"
 #include "engine/MemoryPrefs.h"
 #include "headless/HeadlessDriver.h"
+#include "local_services/LocalServices.h"
+#include "online/CurlTransport.h"
+#include "online/RecordedRun.h"
+#include "online/RemoteGames.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -41,6 +45,19 @@ std::filesystem::path GameApp::DataDir() const {
 }
 
 namespace {
+// With a server address, the world board in place of the device's own.
+std::unique_ptr<RemoteGames> OnlineGames(const Options& options, LocalServices& services,
+                                         const ReplayRecorder& recorder) {
+    if (options.server.empty()) {
+        return nullptr;
+    }
+    auto online = std::make_unique<RemoteGames>(RemoteGames::Parts{
+        services.DeviceGames(), services.Store(), services.Overlays(), services.Store(),
+        std::make_unique<CurlTransport>(options.server), RecordedRun(recorder), "You"});
+    services.UseGames(*online);
+    return online;
+}
+
 void PrintLines(const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
         std::printf("%s\n", line.c_str());
@@ -50,9 +67,10 @@ void PrintLines(const std::vector<std::string>& lines) {
 
 int GameApp::Run() {
     // Held until the store has closed with the start-up's end; the recorder outlives the
-    // session that reports to it.
+    // session that reports to it, and the online games the services that reach them.
     std::optional<DataDirLock> lock;
     std::optional<ReplayRecorder> recorder;
+    std::unique_ptr<RemoteGames> online;
     GameStartup startup(options);
     if (const int code = startup.Prepare(HUEROLL_DEFAULT_SETTINGS); code != 0) {
         return code;
@@ -94,10 +112,16 @@ int GameApp::Run() {
         };
     }
     const bool adsFill = options.ads == AdsMode::Fill;
-    startup.OpenServices(std::move(store), DataDir(), std::move(notifier), adsFill);
+    LocalServices& services =
+        startup.OpenServices(std::move(store), DataDir(), std::move(notifier), adsFill);
     recorder.emplace(options.headless ? float(options.dt) : FixedStepClock::kStep, adsFill, &prefs);
+    online = OnlineGames(options, services, *recorder);
     SetRunTally(&*recorder);
-    startup.Boot(&*recorder);
+    if (online) {
+        startup.Boot(&*recorder, [&online] { return online->StatsLines(); });
+    } else {
+        startup.Boot(&*recorder);
+    }
     GameSession& session = startup.Session();
 
     int code = 0;

@@ -33,6 +33,8 @@ std::string CommandLine::HelpText() {
                          store, privacy and social addresses, the promo code forms);
                          default: the settings file shipped with the game
   --screenshot FILE      window mode only: after the last frame save a PNG of it and exit
+  --server URL           the leaderboard server (http://host:port): sign in, send the best
+                         runs' replays, show the world board (default: the device's own board)
   --stats                at exit print "key: value" lines
   --dump-prefs           at exit print every saved preference as key=value, sorted by key
   --record FILE          at exit write the replay of the session's last run to FILE

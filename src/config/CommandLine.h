@@ -31,6 +31,8 @@ struct Options {
     AdsMode ads = AdsMode::Fill;
     std::string settingsPath;
     std::string screenshotPath;
+    // The leaderboard server, "http://host:port"; empty: the device's own board.
+    std::string server;
     bool stats = false;
     bool dumpPrefs = false;
     // At exit, the replay of the session's last run goes here.

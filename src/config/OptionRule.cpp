@@ -104,6 +104,18 @@ bool ApplyAds(std::string_view value, Options& options) {
     return true;
 }
 
+// An address that goes to libcurl as it stands: http or https, nothing blank or unprintable.
+bool ApplyServer(std::string_view value, Options& options) {
+    const bool scheme = value.starts_with("http://") || value.starts_with("https://");
+    for (const char c : value) {
+        if (c <= ' ' || c == 0x7f) {
+            return false;
+        }
+    }
+    options.server = value;
+    return scheme && value.size() > value.find("//") + 2;
+}
+
 template <bool Options::*Field> bool SetFlag(std::string_view, Options& options) {
     options.*Field = true;
     return true;
@@ -130,6 +142,7 @@ constexpr std::array kRules = {
     OptionRule{"--ads", "fill or nofill", ApplyAds},
     OptionRule{"--settings", "a file name", SetPath<&Options::settingsPath>},
     OptionRule{"--screenshot", "a file name", SetPath<&Options::screenshotPath>},
+    OptionRule{"--server", "an http:// or https:// address", ApplyServer},
     OptionRule{"--stats", "", SetFlag<&Options::stats>},
     OptionRule{"--dump-prefs", "", SetFlag<&Options::dumpPrefs>},
     OptionRule{"--record", "a file name", SetPath<&Options::recordPath>},

@@ -29,7 +29,7 @@ LocalServices::~LocalServices() {
 void LocalServices::Install() {
     SetAds(&ads);
     SetPlacementAds(&placements);
-    SetGames(&games);
+    SetGames(installedGames);
     SetNotifications(&notifications);
 }
 

@@ -30,6 +30,11 @@ public:
 
     // Into the running engine core, which drops them when it resets.
     void Install();
+    // Installs `remote` in place of the on-device games service, which it may build on.
+    void UseGames(GamesService& remote) { installedGames = &remote; }
+    LocalGames& DeviceGames() { return games; }
+    ServiceStore& Store() { return store; }
+    OverlayHost& Overlays() { return overlays; }
 
     // Phase 2 of a frame, once the frame's input is in: fills advance, the top overlay takes
     // the input, due notifications show.
@@ -54,4 +59,5 @@ private:
     LocalPlacementAds placements;
     LocalGames games;
     LocalNotifications notifications;
+    GamesService* installedGames = &games;
 };

@@ -206,4 +206,9 @@ void GameSession::ServiceStats(std::vector<std::string>& lines) const {
     lines.push_back("leaderboard: " + std::to_string(services->LeaderboardBest(
                                           ServiceIds::leaderboard_hueroll_highscore())));
     lines.push_back("notifications: " + std::to_string(services->NotificationsScheduled()));
+    if (config.moreStats) {
+        for (std::string& line : config.moreStats()) {
+            lines.push_back(std::move(line));
+        }
+    }
 }

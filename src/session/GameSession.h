@@ -8,6 +8,7 @@
 #include "session/InputScript.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ public:
         // ads for the script, and add their stats lines. The session installs them. None: no
         // such lines.
         LocalServices* services = nullptr;
+        // Stats lines of services the session does not know (the online games service).
+        std::function<std::vector<std::string>()> moreStats = nullptr;
         // Keep frame times for the stats.
         bool stats = false;
         // Sees (and may change) each frame's input, and each frame's end. None: nothing.

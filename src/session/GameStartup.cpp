@@ -50,10 +50,12 @@ LocalServices& GameStartup::OpenServices(std::unique_ptr<SavedPrefs> prefs,
     return *services;
 }
 
-void GameStartup::Boot(FrameObserver* observer) {
+void GameStartup::Boot(FrameObserver* observer,
+                       std::function<std::vector<std::string>()> moreStats) {
     GameSession::Config config;
     config.services = services.get();
     config.observer = observer;
+    config.moreStats = std::move(moreStats);
     config.frames = options.frames;
     config.script = std::move(script);
     config.stats = options.stats;

@@ -9,7 +9,9 @@
 #include "session/InputScript.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FrameObserver;
@@ -36,7 +38,9 @@ public:
                                 const std::filesystem::path& dataDir,
                                 LocalNotifications::Notifier notifier, bool adsFill);
     // The session (watched by `observer`, a recorder or a replay's player), the scenes, the boot.
-    void Boot(FrameObserver* observer);
+    // `moreStats`: lines the session's stats end with (the online games').
+    void Boot(FrameObserver* observer,
+              std::function<std::vector<std::string>()> moreStats = nullptr);
 
     bool Booted() const { return session != nullptr; }
     GameSession& Session() { return *session; }

@@ -20,6 +20,7 @@ constexpr const char* kSchema =
     "channel TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, "
     "fire_time INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS notifications_due ON notifications(fire_time);"
+    "CREATE TABLE IF NOT EXISTS items(name TEXT PRIMARY KEY, text TEXT NOT NULL);"
     "COMMIT;";
 
 SqliteFile::Result Done() {
@@ -33,7 +34,14 @@ ServiceStore::ServiceStore(const std::filesystem::path& dataDir) : file("local s
         return;
     }
     const std::filesystem::path path = dataDir / kFileName;
-    if (file.OpenOrReplace(path, Done, Done) == SqliteFile::Result::Ok) {
+    // It holds the online account's secret: the user's alone.
+    const auto ownerOnly = [&path] {
+        std::error_code error;
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+        return SqliteFile::Result::Ok;
+    };
+    if (file.OpenOrReplace(path, Done, ownerOnly) == SqliteFile::Result::Ok) {
         db = file.Db();
         return;
     }
@@ -162,4 +170,18 @@ int64_t ServiceStore::EarliestFireTime() const {
 
 int ServiceStore::PendingNotifications() const {
     return Count("SELECT count(*) FROM notifications");
+}
+
+std::optional<std::string> ServiceStore::Read(std::string_view name) const {
+    Statement query(db, "SELECT text FROM items WHERE name = ?1 AND typeof(text) = 'text'");
+    query.Bind(1, std::string(name));
+    if (!query.Row()) {
+        return std::nullopt;
+    }
+    return query.Text(0);
+}
+
+bool ServiceStore::Write(std::string_view name, std::string_view text) {
+    return Write("INSERT OR REPLACE INTO items(name, text) VALUES(?1, ?2)",
+                 [&](Statement& s) { s.Bind(1, std::string(name)).Bind(2, std::string(text)); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "store/PrefsStorage.h"
 #include "store/SqliteFile.h"
 
 #include <cstdint>
@@ -11,14 +12,15 @@ class Statement;
 struct sqlite3;
 
 // What the local platform services keep on the device, in `<data dir>/services.sqlite3`: the
-// leaderboards, the notification channels and the scheduled notifications. Every write commits
+// leaderboards, the notification channels, the scheduled notifications and named text items
+// (the online account and its waiting submissions). Every write commits
 // at once (they are rare: one per game over at most), in a WAL journal as the preferences are.
 // Main thread only. An unreadable file is moved aside as the preferences' is; one that cannot
 // be written gives a log line, and the services keep their data (what could be read of the
 // file, and what comes) in memory for this run. A failed write says so once until one works.
 // What is read is bounded whatever the file holds: rows of another type are passed over, names
 // and texts are cut, and no query returns more than its limit of rows.
-class ServiceStore {
+class ServiceStore : public PrefsStorage {
 public:
     struct Score {
         std::string player;
@@ -38,7 +40,7 @@ public:
 
     // Empty `dataDir`: in memory only.
     explicit ServiceStore(const std::filesystem::path& dataDir);
-    ~ServiceStore();
+    ~ServiceStore() override;
     ServiceStore(const ServiceStore&) = delete;
     ServiceStore& operator=(const ServiceStore&) = delete;
 
@@ -60,6 +62,11 @@ public:
     // Of the soonest scheduled notification; the largest time when none is.
     int64_t EarliestFireTime() const;
     int PendingNotifications() const;
+
+    // Named texts (the online account, its waiting submissions): whole, as written.
+    bool Available() const override { return true; }
+    std::optional<std::string> Read(std::string_view name) const override;
+    bool Write(std::string_view name, std::string_view text) override;
 
 private:
     void OpenInMemory();

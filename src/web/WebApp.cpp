@@ -1,7 +1,10 @@
 #include "web/WebApp.h"
 
 #include "engine/MemoryPrefs.h"
+#include "local_services/LocalServices.h"
 #include "mixer/MixerAudio.h"
+#include "online/RecordedRun.h"
+#include "online/RemoteGames.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -16,8 +19,11 @@
 #include "session/GameSession.h"
 #include "session/GameStartup.h"
 #include "store/WebPrefs.h"
+#include "web/FetchTransport.h"
 #include "web/LocalStorage.h"
 #include "web/WebDriver.h"
+
+#include <emscripten.h>
 
 #include <cstdio>
 #include <emscripten.h>
@@ -99,10 +105,16 @@ void WebApp::SetUpPlay() {
     const bool adsFill = options.ads == AdsMode::Fill;
     // The services' leaderboard and reminders stay in memory: the page has no file to keep them
     // in. Due reminders are logged.
-    startup->OpenServices(std::move(store), {}, {}, adsFill);
+    LocalServices& services = startup->OpenServices(std::move(store), {}, {}, adsFill);
     recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, adsFill, prefs);
+    // The world board of the server that serves the page; the waiting runs and the account
+    // are kept in the page's storage.
+    online = std::make_unique<RemoteGames>(
+        RemoteGames::Parts{services.DeviceGames(), services.Store(), services.Overlays(), *storage,
+                           std::make_unique<FetchTransport>(), RecordedRun(*recorder), "You"});
+    services.UseGames(*online);
     SetRunTally(recorder.get());
-    startup->Boot(recorder.get());
+    startup->Boot(recorder.get(), [this] { return online->StatsLines(); });
 }
 
 // The browser's store is never opened: watching changes no saved value. A tap or the back

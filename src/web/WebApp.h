@@ -13,6 +13,7 @@ class WebPrefs;
 struct Replay;
 class LocalStorage;
 class MixerAudio;
+class RemoteGames;
 class WebDriver;
 
 class WebApp {
@@ -48,6 +49,8 @@ private:
     // Outlive the session that reports to them.
     std::unique_ptr<ReplayRecorder> recorder;
     std::unique_ptr<ReplayWatch> watch;
+    // The online games while playing; they outlive the services that reach them.
+    std::unique_ptr<RemoteGames> online;
     std::unique_ptr<GameStartup> startup;
     std::unique_ptr<WebDriver> driver;
 };

@@ -4,6 +4,7 @@
 #include "engine/EngineCore.h"
 #include "engine/UiLayout.h"
 #include "platform/Prefs.h"
+#include "web/FetchTransport.h"
 #include "web/WebApp.h"
 #include "web/WebDriver.h"
 
@@ -81,6 +82,17 @@ EMSCRIPTEN_KEEPALIVE const char* hueroll_prefs() {
 
 // "x y" in drawing-buffer pixels (y up) of the active control bound to "Class.Operation", or
 // empty: the page's tests touch the real button there.
+// Text into the input field whose end-of-edit listener is "Class.Operation", and the edit
+// ended, as the --script "enter" action does; 1 when there was such a field.
+EMSCRIPTEN_KEEPALIVE int hueroll_enter(const char* name, const char* text) {
+    return EngineCore::Get().EnterText(name, text) ? 1 : 0;
+}
+
+// The page's answer to a request of the online games service.
+EMSCRIPTEN_KEEPALIVE void hueroll_fetch_done(int id, int status, const char* body, int retryAfter) {
+    FetchTransport::Answered(id, status, body, retryAfter);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* hueroll_control_position(const char* name) {
     const auto position = EngineCore::Get().ControlPosition(name);
     answer = position ? std::to_string(position->x) + " " + std::to_string(position->y) : "";

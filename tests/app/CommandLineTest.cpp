@@ -16,8 +16,9 @@ void PrintTo(const Options& o, std::ostream* out) {
          << (o.dieAt ? std::to_string(*o.dieAt) : "-") << " autoplayFrom " << o.autoplayFrom
          << " runs " << o.runs << " script '" << o.scriptPath << "' ads "
          << (o.ads == AdsMode::Fill ? "fill" : "nofill") << " settings '" << o.settingsPath
-         << "' screenshot '" << o.screenshotPath << "' stats " << o.stats << " dumpPrefs "
-         << o.dumpPrefs << " version " << o.version << " help " << o.help << "}";
+         << "' screenshot '" << o.screenshotPath << "' server '" << o.server << "' stats "
+         << o.stats << " dumpPrefs " << o.dumpPrefs << " version " << o.version << " help "
+         << o.help << "}";
 }
 
 namespace {
@@ -120,6 +121,10 @@ TEST(CommandLineTest, GoodCommandLinesSetExactlyTheirOptions) {
              o.screenshotPath = "shot.png";
              o.frames = 3;
          }},
+        {{"--server", "http://127.0.0.1:8080"},
+         [](Options& o) { o.server = "http://127.0.0.1:8080"; }},
+        {{"--server=https://scores.example/"},
+         [](Options& o) { o.server = "https://scores.example/"; }},
         {{"--version", "--help"},
          [](Options& o) {
              o.version = true;
@@ -193,6 +198,13 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineNamingTheArgument) {
          "hueroll: --seed expects a non-negative 64-bit integer, got '7\\x1b[2J\\x07'"},
         {{"--ads=it's\tx"}, "hueroll: --ads expects fill or nofill, got 'it\\'s\\tx'"},
         {{"--ads", "maybe"}, "hueroll: --ads expects fill or nofill, got 'maybe'"},
+        // Only web addresses reach libcurl, and nothing that would split a request line.
+        {{"--server", "file:///etc/passwd"},
+         "hueroll: --server expects an http:// or https:// address, got 'file:///etc/passwd'"},
+        {{"--server", "http://"},
+         "hueroll: --server expects an http:// or https:// address, got 'http://'"},
+        {{"--server", "http://a b"},
+         "hueroll: --server expects an http:// or https:// address, got 'http://a b'"},
         {{"--headless=yes"}, "hueroll: --headless takes no value, got 'yes'"},
         {{"--script="}, "hueroll: --script expects a file name, got ''"},
         {{"--data-dir"}, "hueroll: --data-dir needs a value: a directory"},

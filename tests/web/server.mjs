@@ -12,15 +12,16 @@ export function serverBinary() {
   return process.env.HUEROLL_SERVER || resolve(here, "../../build/release/hueroll-server");
 }
 
-export function serve(buildDir, { host = "127.0.0.1", port = 0, args = [] } = {}) {
-  const data = mkdtempSync(join(tmpdir(), "hueroll-server-"));
+// `data`: a data folder the caller keeps (a server that stops and comes back with its store).
+export function serve(buildDir, { host = "127.0.0.1", port = 0, args = [], data: kept = null } = {}) {
+  const data = kept ?? mkdtempSync(join(tmpdir(), "hueroll-server-"));
   const child = spawn(serverBinary(), ["--web", join(buildDir, "site"), "--host", host,
                                        "--port", String(port), "--data", data, ...args],
                       { stdio: ["ignore", "pipe", "pipe"] });
   let log = "";
   child.stderr.on("data", (d) => { log = (log + d).slice(-8000); });
   const exited = new Promise((done) => child.once("exit", done));
-  exited.then(() => rmSync(data, { recursive: true, force: true }));
+  if (!kept) exited.then(() => rmSync(data, { recursive: true, force: true }));
   return new Promise((resolvePort, reject) => {
     let out = "";
     child.once("error", reject);

@@ -7,7 +7,7 @@ import { Browser } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 import { relay } from "./wire.mjs";
 import { decodePng } from "./png.mjs";
-import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync } from "node:fs";
+import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
 import { execFileSync, spawnSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
@@ -693,6 +693,8 @@ async function main() {
         page.origin = offlinePage;
         own.close();
       }
+      // Away from the stopped server: its sign-in no longer tries it.
+      await page.open();
       // The failed fetches of the unreachable server are the point of this check, not errors.
       page.errors = page.errors.filter((e) => !e.includes(ownOrigin) && !e.includes("ERR_CONNECTION_REFUSED"));
     });
@@ -727,7 +729,90 @@ async function main() {
       }
     });
 
-        await check("the console shows no error and no warning", async () => {
+    await check("two players on the world board, through a reload and an outage", async () => {
+      // A server of its own whose store outlives a stop, and a browser for each player.
+      const data = mkdtempSync(join(tmpdir(), "hueroll-board-"));
+      let board = await serve(buildDir, { data });
+      const boardOrigin = `http://127.0.0.1:${board.port}`;
+      const players = [];
+      const stat = (text, key) => (new RegExp(`^${key}: (.*)$`, "m").exec(text) ?? [])[1];
+      const stats = "Module.huerollStats()";
+      const openBoard = async (p, source) => {
+        await p.until("the home screen", stats, (t) => t.includes("StartGameScript.MoreClick"), 30);
+        const more = await p.controlAt("StartGameScript.MoreClick");
+        await p.touch(more.x, more.y);
+        return p.until(`the ${source} board`, stats, (t) => stat(t, "board") === source, 30);
+      };
+      // "rank name score [*]" rows of a stats line.
+      const rows = (line) => (line ?? "").split("; ").filter(Boolean).map((r) => {
+        const [, rank, name, score, mine] = /^(\d+) (.*) (\d+)( \*)?$/.exec(r);
+        return { rank: Number(rank), name, score: Number(score), mine: !!mine };
+      });
+      const join_ = (list) => list.map((r) => `${r.rank} ${r.name} ${r.score}${r.mine ? " *" : ""}`).join("; ");
+      try {
+        for (const [name, dieAt] of [["Ada", 4], ["Bo", 2]]) {
+          const browser = await Browser.launch({ width: kWidth, height: kHeight });
+          const p = new Page(browser, boardOrigin);
+          players.push(p);
+          await p.setUp();
+          await p.open();
+          await p.until("the sign-in", stats, (t) => stat(t, "online") === "signed in", 30);
+          await openBoard(p, "global");
+          await p.evaluate(`Module.ccall("hueroll_enter", "number", ["string", "string"],
+                                         ["NameField.SubmitName", ${JSON.stringify(name)}])`);
+          await p.until("the name", stats, (t) => stat(t, "board_name") === "Name saved", 20);
+          await p.open(`?autoplay&die-at=${dieAt}&seed=7`);
+          await p.until("the run delivered", stats, (t) => t.includes("state: GameOver") &&
+                        stat(t, "online_pending") === "0" && stat(t, "online_delivered") === "1", 120);
+          p.best = (await p.prefs()).best;
+        }
+        const [ada, bo] = players;
+        expect(ada.best > bo.best, `bests ${ada.best} and ${bo.best}`);
+        const want = (mine) => join_([{ rank: 1, name: "Ada", score: ada.best, mine: mine === ada },
+                                      { rank: 2, name: "Bo", score: bo.best, mine: mine === bo }]);
+        for (const p of [bo, ada]) {
+          await p.open("", { reload: true });
+          const shown = await openBoard(p, "global");
+          for (const key of ["board_alltime", "board_today"]) {
+            expect(join_(rows(stat(shown, key))) === want(p), `${key}: ${stat(shown, key)}, want ${want(p)}`);
+          }
+        }
+
+        // The server goes: the page starts from its kept files, a better run waits on the
+        // device, and the board says whose it is.
+        const errorsBefore = ada.errors.length;
+        await board.close();
+        await ada.open("?autoplay&die-at=7&seed=7");
+        await ada.until("the run waiting", stats, (t) => t.includes("state: GameOver") &&
+                        stat(t, "online_pending") === "1", 120);
+        const best = (await ada.prefs()).best;
+        expect(best > ada.best, `best ${best} after the run, ${ada.best} before`);
+        await ada.open();
+        await openBoard(ada, "device");
+        await ada.screenshot("board-device");
+        // Back on the same address with the same store: the waiting run arrives once.
+        board = await serve(buildDir, { data, port: board.port });
+        await ada.until("the run delivered", stats, (t) => stat(t, "online_pending") === "0" &&
+                        stat(t, "online_delivered") === "1", 90);
+        await ada.evaluate("Module._hueroll_back(); 0");
+        await ada.until("the board closed", stats, (t) => t.includes("StartGameScript.MoreClick"), 10);
+        const after = await openBoard(ada, "global");
+        expect(rows(stat(after, "board_alltime"))[0]?.score === best && rows(stat(after, "board_alltime"))[0]?.mine,
+               `board_alltime: ${stat(after, "board_alltime")}`);
+        expect(rows(stat(after, "board_alltime")).length === 2, `board_alltime: ${stat(after, "board_alltime")}`);
+        await ada.screenshot("board-global");
+        // The failed fetches of the stopped server are the point here, not errors.
+        ada.errors = ada.errors.filter((e, i) => i < errorsBefore ||
+                                                !(e.includes(boardOrigin) || e.includes("ERR_CONNECTION_REFUSED")));
+        for (const p of players) expect(p.errors.length === 0, p.errors.join("\n"));
+      } finally {
+        for (const p of players) await p.browser.close();
+        await board.close();
+        rmSync(data, { recursive: true, force: true });
+      }
+    });
+
+    await check("the console shows no error and no warning", async () => {
       expect(page.errors.length === 0, page.errors.join("\n"));
     });
     await check("without WebGL 2 the page says so", async () => {

@@ -1,0 +1,42 @@
+#pragma once
+#include "local_services/Overlay.h"
+#include "online/BoardView.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+
+#include <memory>
+#include <string>
+
+// The online leaderboard screen: today's and the all-time world board (rank, name and score,
+// the player's row marked, and the player's own row below the top rows when it lies lower),
+// the display name field, and plainly this device's board when the server is out of reach.
+class BoardOverlay : public Overlay {
+public:
+    static constexpr size_t kRows = 10;
+
+    BoardOverlay(std::shared_ptr<const BoardView> view, int sortOrder);
+    ~BoardOverlay() override;
+
+    bool Frame(const OverlayInput& input, float unscaledStep) override;
+    bool EndAd(bool) override { return false; }
+
+private:
+    void Build();
+    void Status(SceneObject& rows, const std::string& text);
+    void Empty(SceneObject& rows);
+    void GlobalRows(SceneObject& rows);
+    void DeviceRows(SceneObject& rows);
+    void Row(SceneObject& rows, size_t slot, int64_t rank, const std::string& name, int64_t score,
+             bool mine);
+    bool Clicked(const OverlayInput& input, SceneObject& control, SceneObject*& pressed);
+
+    std::shared_ptr<const BoardView> view;
+    SceneObject* card = nullptr;
+    SceneObject* rows = nullptr;
+    SceneObject* closeControl = nullptr;
+    SceneObject* todayTab = nullptr;
+    SceneObject* allTimeTab = nullptr;
+    SceneObject* pressed = nullptr;
+    bool showToday = false;
+    int builtVersion = -1;
+};

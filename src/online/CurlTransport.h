@@ -1,0 +1,43 @@
+#pragma once
+// The desktop's way to the server: libcurl on one worker thread, one request at a time in the
+// order they are due. Answers are posted to the main thread.
+#include "online/HttpTransport.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CurlTransport : public HttpTransport {
+public:
+    // `base`: the server's address, "http://host:port" (no trailing slash needed).
+    explicit CurlTransport(std::string base);
+    ~CurlTransport() override;
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    void Send(HttpRequest request, Done done) override;
+
+private:
+    struct Job {
+        std::chrono::steady_clock::time_point due;
+        HttpRequest request;
+        Done done;
+    };
+
+    void Work();
+    HttpResponse Perform(const HttpRequest& request);
+
+    std::string base;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Job> jobs;
+    std::atomic<bool> stopping{false};
+    // Answers of a transport that has gone are dropped on the main thread.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::thread worker;
+};

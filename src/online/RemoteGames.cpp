@@ -1,0 +1,311 @@
+#include "online/RemoteGames.h"
+
+#include "local_services/LocalGames.h"
+#include "local_services/OverlayHost.h"
+#include "online/BoardOverlay.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "store/ServiceStore.h"
+
+#include <algorithm>
+
+namespace {
+constexpr double kFirstBackoff = 1.0;
+constexpr double kMaxBackoff = 30.0;
+constexpr int kTopRows = 100;
+// Frames a report waits for its run's replay: the game-over screen takes well under a second.
+constexpr int kAwaitFrames = 1800;
+
+// Statuses that will not change on a second try: the run is dropped, with a line saying why.
+bool RefusedForGood(int status) {
+    return status == 400 || status == 413 || status == 422;
+}
+
+std::string RowsLine(const GlobalBoard& board, const std::string& playerId) {
+    std::string line;
+    for (const BoardRow& row : board.rows) {
+        line += (line.empty() ? "" : "; ") + std::to_string(row.rank) + " " + row.name + " " +
+                std::to_string(row.score) + (row.id == playerId ? " *" : "");
+    }
+    return line;
+}
+
+const char* SourceName(BoardView::Source source) {
+    switch (source) {
+    case BoardView::Source::Loading:
+        return "loading";
+    case BoardView::Source::Global:
+        return "global";
+    case BoardView::Source::Device:
+        return "device";
+    }
+    return "";
+}
+} // namespace
+
+RemoteGames::RemoteGames(Parts parts)
+    : local(parts.local), deviceStore(parts.deviceStore), overlays(parts.overlays),
+      store(parts.storage), transport(std::move(parts.transport)),
+      latestRun(std::move(parts.latestRun)), devicePlayer(std::move(parts.devicePlayer)) {}
+
+RemoteGames::~RemoteGames() {
+    *alive = false;
+    if (&Games() == this) {
+        SetGames(nullptr);
+    }
+}
+
+void RemoteGames::Initialise(const GamesClientConfig& config) {
+    local.Initialise(config);
+}
+
+void RemoteGames::Activate() {
+    local.Activate();
+}
+
+void RemoteGames::Send(HttpRequest request, std::function<void(const HttpResponse&)> then) {
+    transport->Send(std::move(request), [alive = std::weak_ptr<bool>(alive),
+                                         then = std::move(then)](const HttpResponse& r) {
+        if (const auto live = alive.lock(); live && *live) {
+            then(r);
+        }
+    });
+}
+
+// The device's board signs in at once; the server's account comes when the server answers.
+void RemoteGames::Authenticate(std::function<void(bool)> done) {
+    local.Authenticate(std::move(done));
+    if (store.Player()) {
+        Pump();
+    } else {
+        SignIn();
+    }
+}
+
+void RemoteGames::SignIn() {
+    if (signingIn) {
+        return;
+    }
+    signingIn = true;
+    HttpRequest request = ServerApi::Register();
+    request.delay = backoff;
+    Send(std::move(request), [this](const HttpResponse& r) { SignedIn(r); });
+}
+
+void RemoteGames::SignedIn(const HttpResponse& response) {
+    signingIn = false;
+    const auto player =
+        response.status == 201 ? ServerApi::ReadPlayer(response.body) : std::nullopt;
+    if (!player) {
+        Retry(response);
+        SignIn();
+        return;
+    }
+    backoff = 0.0;
+    store.SetPlayer(*player);
+    Log::Write("online: signed in");
+    Pump();
+}
+
+void RemoteGames::ReportScore(int64_t score, const std::string& leaderboard,
+                              std::function<void(bool)> done) {
+    local.ReportScore(score, leaderboard, std::move(done));
+    if (!latestRun) {
+        return;
+    }
+    const auto before = latestRun();
+    const bool waiting = awaited.has_value();
+    awaited = Awaited{score, before ? before->steps : 0, kAwaitFrames};
+    if (!waiting) {
+        AwaitRun();
+    }
+}
+
+// Once a frame until the recorder has the run that made the report, or for a bounded time.
+void RemoteGames::AwaitRun() {
+    MainThread::Post([alive = std::weak_ptr<bool>(alive), this] {
+        const auto live = alive.lock();
+        if (!live || !*live || !awaited) {
+            return;
+        }
+        const auto run = latestRun();
+        if (run && run->steps != awaited->stepsBefore) {
+            const int64_t score = awaited->score;
+            awaited.reset();
+            Collect(*run, score);
+        } else if (--awaited->framesLeft > 0) {
+            AwaitRun();
+        } else {
+            awaited.reset();
+        }
+    });
+}
+
+// Only a run that made the reported best goes to the server; a lower one cannot change it.
+void RemoteGames::Collect(const Run& run, int64_t score) {
+    if (run.score == score && !run.replay.empty() && store.AddPending(run.replay)) {
+        Pump();
+    }
+}
+
+void RemoteGames::Pump() {
+    const auto player = store.Player();
+    if (sending || !player || store.Pending().empty()) {
+        return;
+    }
+    sending = true;
+    const std::string replay = store.Pending().front();
+    HttpRequest request = ServerApi::Submit(*player, replay);
+    request.delay = backoff;
+    Send(std::move(request), [this, replay](const HttpResponse& r) { Delivered(replay, r); });
+}
+
+void RemoteGames::Delivered(const std::string& replay, const HttpResponse& response) {
+    sending = false;
+    if (response.status == 200 || RefusedForGood(response.status)) {
+        backoff = 0.0;
+        store.RemovePending(replay);
+        if (response.status == 200) {
+            ++delivered;
+            Log::Write("online: run delivered");
+        } else {
+            Log::Write("online: the server refused a run (" + std::to_string(response.status) +
+                       "): " + ServerApi::ErrorMessage(response.body));
+        }
+    } else if (response.status == 401) {
+        // The server no longer knows this player: a new account takes the waiting runs.
+        Log::Write("online: the server does not know this player; signing in again");
+        store.ClearPlayer();
+        SignIn();
+        return;
+    } else {
+        Retry(response);
+    }
+    Pump();
+}
+
+void RemoteGames::Retry(const HttpResponse& response) {
+    if (backoff == 0.0) {
+        Log::Write(response.status == 0
+                       ? "online: the server is out of reach; runs wait on the device"
+                       : "online: the server answered " + std::to_string(response.status) +
+                             "; runs wait on the device");
+    }
+    backoff = std::clamp(backoff * 2.0, kFirstBackoff, kMaxBackoff);
+    backoff = std::max(backoff, double(response.retryAfter));
+}
+
+void RemoteGames::ShowLeaderboard(const std::string& id) {
+    // The overlay holds the other reference while it shows.
+    if (view && view.use_count() > 1) {
+        return;
+    }
+    leaderboard = id;
+    view = std::make_shared<BoardView>();
+    view->devicePlayer = devicePlayer;
+    if (const auto player = store.Player()) {
+        view->playerId = player->id;
+        view->name = player->name;
+    }
+    view->submitName = [alive = std::weak_ptr<bool>(alive), this](const std::string& name) {
+        if (const auto live = alive.lock(); live && *live) {
+            SetName(name);
+        }
+    };
+    overlays.Push(std::make_unique<BoardOverlay>(view, overlays.NextSortOrder()));
+    // A waiting run goes ahead of the board reads, so the board has it.
+    Pump();
+    LoadBoards();
+}
+
+void RemoteGames::LoadBoards() {
+    boardFailed = false;
+    boardAnswers = 2;
+    const int load = ++boardLoad;
+    const auto player = store.Player();
+    for (const auto board : {ServerApi::Board::AllTime, ServerApi::Board::Today}) {
+        Send(ServerApi::Top(board, kTopRows),
+             [this, board, load](const HttpResponse& r) { BoardRead(load, board, false, r); });
+        if (player) {
+            ++boardAnswers;
+            Send(ServerApi::Around(board, player->id, 0),
+                 [this, board, load](const HttpResponse& r) { BoardRead(load, board, true, r); });
+        }
+    }
+}
+
+void RemoteGames::BoardRead(int load, ServerApi::Board board, bool around,
+                            const HttpResponse& response) {
+    // A later load (after a new name) supersedes this one.
+    if (load != boardLoad) {
+        return;
+    }
+    const auto read = response.status == 200 ? ServerApi::ReadBoard(response.body) : std::nullopt;
+    boardFailed |= !read;
+    const bool allTime = board == ServerApi::Board::AllTime;
+    if (read && around) {
+        auto& mine = allTime ? view->mineAllTime : view->mineToday;
+        const auto it =
+            std::find_if(read->rows.begin(), read->rows.end(),
+                         [this](const BoardRow& row) { return row.id == view->playerId; });
+        mine = it == read->rows.end() ? std::nullopt : std::optional<BoardRow>(*it);
+    } else if (read) {
+        (allTime ? view->allTime : view->today) = *read;
+    }
+    if (--boardAnswers > 0) {
+        return;
+    }
+    if (boardFailed) {
+        ShowDevice();
+    } else {
+        view->source = BoardView::Source::Global;
+    }
+    ++view->version;
+}
+
+void RemoteGames::ShowDevice() {
+    view->source = BoardView::Source::Device;
+    view->device = deviceStore.Scores(leaderboard);
+}
+
+void RemoteGames::SetName(const std::string& name) {
+    const auto player = store.Player();
+    if (!player) {
+        view->nameMessage = "Not signed in yet: try again in a moment";
+        ++view->version;
+        return;
+    }
+    Send(ServerApi::SetName(*player, name),
+         [this, name](const HttpResponse& r) { NameAnswered(name, r); });
+}
+
+void RemoteGames::NameAnswered(const std::string& name, const HttpResponse& response) {
+    if (response.status == 200) {
+        auto player = *store.Player();
+        player.name = ServerApi::ReadName(response.body).value_or(name);
+        store.SetPlayer(player);
+        view->name = player.name;
+        view->nameMessage = "Name saved";
+        LoadBoards();
+        return;
+    }
+    const std::string message = ServerApi::ErrorMessage(response.body);
+    view->nameMessage = response.status == 0 ? "The server is out of reach: try again later"
+                        : message.empty()    ? "The server refused the name"
+                                             : message;
+    ++view->version;
+}
+
+std::vector<std::string> RemoteGames::StatsLines() const {
+    std::vector<std::string> lines;
+    lines.push_back(std::string("online: ") + (store.Player() ? "signed in" : "signing in"));
+    lines.push_back("online_pending: " + std::to_string(store.Pending().size()));
+    lines.push_back("online_delivered: " + std::to_string(delivered));
+    if (view) {
+        lines.push_back(std::string("board: ") + SourceName(view->source));
+        lines.push_back("board_alltime: " + RowsLine(view->allTime, view->playerId));
+        lines.push_back("board_today: " + RowsLine(view->today, view->playerId));
+        lines.push_back("board_name: " + view->nameMessage);
+    }
+    return lines;
+}

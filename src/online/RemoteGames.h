@@ -1,0 +1,112 @@
+#pragma once
+// The games service with a server: anonymous sign-in once (the id and secret kept in the
+// store), the replay of each best run sent to the server and kept in the store until it has
+// an answer, and the world board in the leaderboard overlay. The device's own board is kept
+// too, and shown, saying so, while the server is out of reach. Nothing here waits on the
+// network: answers come back at the start of a frame.
+#include "online/BoardView.h"
+#include "online/HttpTransport.h"
+#include "online/OnlineStore.h"
+#include "platform/Games.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LocalGames;
+class OverlayHost;
+class PrefsStorage;
+class ServiceStore;
+
+class RemoteGames : public GamesService {
+public:
+    // The latest run the game has a replay of: the score it claims and its link text.
+    struct Run {
+        int64_t score = 0;
+        // Tells one game over from the next: the step it came at.
+        uint32_t steps = 0;
+        std::string replay;
+    };
+    using LatestRun = std::function<std::optional<Run>()>;
+
+    struct Parts {
+        // The device's board, which keeps every report too.
+        LocalGames& local;
+        ServiceStore& deviceStore;
+        OverlayHost& overlays;
+        // Where the account and the waiting runs are kept.
+        PrefsStorage& storage;
+        std::unique_ptr<HttpTransport> transport;
+        LatestRun latestRun;
+        // How the device's board names this player.
+        std::string devicePlayer = "You";
+    };
+
+    explicit RemoteGames(Parts parts);
+    ~RemoteGames() override;
+    RemoteGames(const RemoteGames&) = delete;
+    RemoteGames& operator=(const RemoteGames&) = delete;
+
+    void Initialise(const GamesClientConfig& config) override;
+    void Activate() override;
+    void Authenticate(std::function<void(bool)> done) override;
+    void ReportScore(int64_t score, const std::string& leaderboard,
+                     std::function<void(bool)> done) override;
+    void ShowLeaderboard(const std::string& leaderboard) override;
+
+    // The display name, as the server will show it; the answer lands in the overlay.
+    void SetName(const std::string& name);
+
+    // "key: value" lines: the account, the waiting runs, and what the overlay last showed.
+    std::vector<std::string> StatsLines() const;
+    size_t Pending() const { return store.Pending().size(); }
+    bool SignedIn() const { return store.Player().has_value(); }
+
+private:
+    void SignIn();
+    void SignedIn(const HttpResponse& response);
+    void AwaitRun();
+    void Collect(const Run& run, int64_t score);
+    void Pump();
+    void Delivered(const std::string& replay, const HttpResponse& response);
+    void Retry(const HttpResponse& response);
+    void LoadBoards();
+    void BoardRead(int load, ServerApi::Board board, bool around, const HttpResponse& response);
+    void ShowDevice();
+    void NameAnswered(const std::string& name, const HttpResponse& response);
+    // Runs `then` with the answer unless this service has gone.
+    void Send(HttpRequest request, std::function<void(const HttpResponse&)> then);
+
+    LocalGames& local;
+    ServiceStore& deviceStore;
+    OverlayHost& overlays;
+    OnlineStore store;
+    std::unique_ptr<HttpTransport> transport;
+    LatestRun latestRun;
+    std::string devicePlayer;
+
+    // The identifier the game shows: the device's board is kept under it.
+    std::string leaderboard;
+    std::shared_ptr<BoardView> view;
+    // Board answers still to come for the overlay's current load.
+    int boardLoad = 0;
+    int boardAnswers = 0;
+    bool boardFailed = false;
+    bool signingIn = false;
+    bool sending = false;
+    // Seconds before the next try after a failure; 0 after a success.
+    double backoff = 0.0;
+    int delivered = 0;
+    // A reported best whose run's replay is not complete yet: the game reports before the
+    // game-over screen settles, and the recorder keeps the run once it has.
+    struct Awaited {
+        int64_t score = 0;
+        uint32_t stepsBefore = 0;
+        int framesLeft = 0;
+    };
+    std::optional<Awaited> awaited;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};

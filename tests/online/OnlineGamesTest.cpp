@@ -1,0 +1,204 @@
+#include "FakeBoardServer.h"
+#include "local_services/ServicesFixture.h"
+#include "online/CurlTransport.h"
+#include "online/RemoteGames.h"
+#include "platform/Log.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+class OnlineGamesTest : public ServicesFixture {
+protected:
+    void TearDown() override {
+        ScreenFlowFixture::TearDown();
+        online.reset();
+        ServicesFixture::TearDown();
+        Log::SetSink(nullptr);
+    }
+
+    // A start of the game on this device with the server's address set.
+    void StartOnline() {
+        game.reset();
+        online.reset();
+        services.reset();
+        LocalServices::Config config;
+        config.dataDir = dataDir;
+        config.player = "You";
+        services = std::make_unique<LocalServices>(std::move(config));
+        online = std::make_unique<RemoteGames>(
+            RemoteGames::Parts{services->DeviceGames(), services->Store(), services->Overlays(),
+                               services->Store(), std::make_unique<CurlTransport>(server.Address()),
+                               [this] { return Recorded(); }, "You"});
+        services->UseGames(*online);
+        TestGame::Options options;
+        options.services = services.get();
+        Boot(std::move(options));
+    }
+    // A run the bot plays to `score`, with the replay the game would have of it.
+    void PlayRun(int score, const std::string& tag) {
+        nextRun = RemoteGames::Run{score, ++runs, "run-" + std::to_string(score) + "-" + tag};
+        PlayAndDieAt(score);
+    }
+    // As the recorder does: the run is there once the game-over screen has settled.
+    std::optional<RemoteGames::Run> Recorded() {
+        if (MainState::GetState() == State::GameOver) {
+            recorded = nextRun;
+        }
+        return recorded;
+    }
+    // Frames with real time between them, for answers from another thread; bounded.
+    bool Await(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            game->Step();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::optional<std::string> Stat(const std::string& key) const {
+        for (const std::string& line : online->StatsLines()) {
+            if (line.rfind(key + ": ", 0) == 0) {
+                return line.substr(key.size() + 2);
+            }
+        }
+        return std::nullopt;
+    }
+    void CaptureLog() {
+        Log::SetSink([this](std::string_view line) { logLines.emplace_back(line); });
+    }
+    static std::vector<std::string> Texts(const std::string& objectName) {
+        std::vector<std::string> texts;
+        for (const auto& o : EngineCore::Get().AllObjects()) {
+            if (o->name == objectName && o->ActiveInHierarchy()) {
+                if (const Text* text = o->Get<Text>()) {
+                    texts.push_back(text->text);
+                    continue;
+                }
+                std::string row;
+                for (const Transform* cell : o->GetTransform().Children()) {
+                    row += (row.empty() ? "" : " ") + cell->Owner().Get<Text>()->text;
+                }
+                texts.push_back(row);
+            }
+        }
+        return texts;
+    }
+    void OpenBoard() {
+        Click("LostScript.HomeButton");
+        ASSERT_TRUE(StepUntilState(State::Home, 60));
+        Click("StartGameScript.MoreClick");
+        ASSERT_TRUE(services->OverlayShowing());
+    }
+
+    FakeBoardServer server;
+    std::unique_ptr<RemoteGames> online;
+    std::optional<RemoteGames::Run> nextRun;
+    std::optional<RemoteGames::Run> recorded;
+    uint32_t runs = 0;
+    std::vector<std::string> logLines;
+};
+} // namespace
+
+TEST_F(OnlineGamesTest, SignsInOnceAcrossStartsAndNeverLogsTheSecret) {
+    server.Start();
+    StartOnline();
+    CaptureLog();
+    ASSERT_TRUE(Await([this] { return online->SignedIn(); }));
+    StartOnline();
+    EXPECT_TRUE(online->SignedIn());
+    PlayRun(3, "a");
+    ASSERT_TRUE(Await([this] { return server.Runs() == 1; }));
+    EXPECT_EQ(server.Registrations(), 1);
+
+    // The store keeps the account; no log line carries its secret.
+    const auto saved = services->Store().Read("online.player");
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(server.Secrets().size(), 1u);
+    const std::string secret = server.Secrets()[0];
+    EXPECT_NE(saved->find(secret), std::string::npos);
+    EXPECT_FALSE(logLines.empty());
+    for (const std::string& line : logLines) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
+TEST_F(OnlineGamesTest, ARunWaitsOutAnOutageAndARestartAndArrivesOnce) {
+    server.Start();
+    StartOnline();
+    ASSERT_TRUE(Await([this] { return online->SignedIn(); }));
+    server.Stop();
+    CaptureLog();
+    PlayRun(4, "outage");
+    ASSERT_TRUE(Await([this] { return online->Pending() == 1 && !logLines.empty(); }));
+    // A lower run changes nothing the server could show: it does not wait with it.
+    PlayRun(2, "lower");
+    game->Step(5);
+    EXPECT_EQ(online->Pending(), 1u);
+
+    // The game closes and starts again, the server still away: the run is still waiting.
+    StartOnline();
+    EXPECT_EQ(online->Pending(), 1u);
+    game->Step(30);
+    EXPECT_EQ(online->Pending(), 1u);
+
+    server.Start();
+    ASSERT_TRUE(Await([this] { return online->Pending() == 0; }));
+    EXPECT_EQ(server.Submissions(), 1);
+    EXPECT_EQ(server.Runs(), 1);
+    // Reported again, the same run is not sent again, nor after a restart.
+    nextRun = RemoteGames::Run{4, ++runs, "run-4-outage"};
+    Games().ReportScore(4, "board-best", nullptr);
+    game->Step(3);
+    EXPECT_EQ(online->Pending(), 0u);
+    StartOnline();
+    game->Step(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    game->Step(5);
+    EXPECT_EQ(server.Submissions(), 1);
+    EXPECT_EQ(online->Pending(), 0u);
+}
+
+TEST_F(OnlineGamesTest, TheOverlayShowsTheWorldBoardAndTakesAName) {
+    server.AddPlayer("Ada", 9);
+    server.AddPlayer("Bo", 1);
+    server.Start();
+    StartOnline();
+    ASSERT_TRUE(Await([this] { return online->SignedIn(); }));
+    PlayRun(4, "board");
+    ASSERT_TRUE(Await([this] { return server.Runs() == 1; }));
+    OpenBoard();
+    ASSERT_TRUE(Await([this] { return Stat("board") == "global"; }));
+    EXPECT_EQ(Texts("Row"), (std::vector<std::string>{"1 Ada 9", "2 Anonymous 4", "3 Bo 1"}));
+    EXPECT_EQ(Stat("board_alltime"), "1 Ada 9; 2  4 *; 3 Bo 1");
+    EXPECT_EQ(Texts("Status"), std::vector<std::string>{"World board, all time"});
+
+    game->Enter("NameField.SubmitName", "Zed");
+    ASSERT_TRUE(Await([] { return Texts("Row").size() == 3 && Texts("Row")[1] == "2 Zed 4"; }));
+    EXPECT_EQ(Texts("NameMessage"), std::vector<std::string>{"Name saved"});
+    // A refused name: the server's own words, and the board keeps the old one.
+    game->Enter("NameField.SubmitName", "bad\x01name");
+    ASSERT_TRUE(Await([] {
+        return Texts("NameMessage") ==
+               std::vector<std::string>{"Names are 1 to 20 letters or digits"};
+    }));
+    EXPECT_EQ(Texts("Row")[1], "2 Zed 4");
+}
+
+TEST_F(OnlineGamesTest, OutOfReachTheOverlaySaysItShowsThisDevicesBoard) {
+    StartOnline();
+    PlayRun(2, "alone");
+    OpenBoard();
+    ASSERT_TRUE(Await([this] { return Stat("board") == "device"; }));
+    EXPECT_EQ(Texts("Status"),
+              std::vector<std::string>{"This device's board: the server is out of reach"});
+    EXPECT_EQ(Texts("Row"), std::vector<std::string>{"1 You 2"});
+    EXPECT_EQ(online->Pending(), 1u);
+    EXPECT_FALSE(online->SignedIn());
+}
