@@ -51,7 +51,7 @@ std::unique_ptr<RemoteGames> OnlineGames(const Options& options, LocalServices& 
     if (options.server.empty()) {
         return nullptr;
     }
-    auto online = std::make_unique<RemoteGames>(RemoteGames::Parts{
+    auto online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
         services.DeviceGames(), services.Store(), services.Overlays(), services.Store(),
         std::make_unique<CurlTransport>(options.server), RecordedRun(recorder), "You"});
     services.UseGames(*online);

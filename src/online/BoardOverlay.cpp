@@ -49,9 +49,6 @@ BoardOverlay::BoardOverlay(std::shared_ptr<const BoardView> shown, int sortOrder
     Build();
 }
 
-// The base's end destroys the canvas.
-BoardOverlay::~BoardOverlay() = default;
-
 void BoardOverlay::Build() {
     builtVersion = view->version;
     if (rows != nullptr) {
@@ -129,12 +126,11 @@ void BoardOverlay::Row(SceneObject& parent, size_t slot, int64_t rank, const std
           std::to_string(score), 44.0f, ink, true, TextAlign::Right);
 }
 
-bool BoardOverlay::Clicked(const OverlayInput& input, SceneObject& control,
-                           SceneObject*& pressedControl) {
+bool BoardOverlay::Clicked(const OverlayInput& input, SceneObject& control) {
     if (input.pointerPressed && Hit(control, input.pointerPosition, input.screenSize)) {
-        pressedControl = &control;
+        pressed = &control;
     }
-    return input.pointerReleased && pressedControl == &control &&
+    return input.pointerReleased && pressed == &control &&
            Hit(control, input.pointerPosition, input.screenSize);
 }
 
@@ -142,8 +138,8 @@ bool BoardOverlay::Frame(const OverlayInput& input, float) {
     if (input.pointerPressed) {
         pressed = nullptr;
     }
-    const bool close = Clicked(input, *closeControl, pressed);
-    if (Clicked(input, *todayTab, pressed) || Clicked(input, *allTimeTab, pressed)) {
+    const bool close = Clicked(input, *closeControl);
+    if (Clicked(input, *todayTab) || Clicked(input, *allTimeTab)) {
         showToday = pressed == todayTab;
         builtVersion = -1;
     }

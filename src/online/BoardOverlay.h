@@ -15,7 +15,6 @@ public:
     static constexpr size_t kRows = 10;
 
     BoardOverlay(std::shared_ptr<const BoardView> view, int sortOrder);
-    ~BoardOverlay() override;
 
     bool Frame(const OverlayInput& input, float unscaledStep) override;
     bool EndAd(bool) override { return false; }
@@ -28,7 +27,8 @@ private:
     void DeviceRows(SceneObject& rows);
     void Row(SceneObject& rows, size_t slot, int64_t rank, const std::string& name, int64_t score,
              bool mine);
-    bool Clicked(const OverlayInput& input, SceneObject& control, SceneObject*& pressed);
+    // A press and a release on `control`.
+    bool Clicked(const OverlayInput& input, SceneObject& control);
 
     std::shared_ptr<const BoardView> view;
     SceneObject* card = nullptr;

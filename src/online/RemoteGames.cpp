@@ -43,13 +43,12 @@ const char* SourceName(BoardView::Source source) {
 }
 } // namespace
 
-RemoteGames::RemoteGames(Parts parts)
-    : local(parts.local), deviceStore(parts.deviceStore), overlays(parts.overlays),
-      store(parts.storage), transport(std::move(parts.transport)),
-      latestRun(std::move(parts.latestRun)), devicePlayer(std::move(parts.devicePlayer)) {}
+RemoteGames::RemoteGames(Dependencies uses)
+    : local(uses.local), deviceStore(uses.deviceStore), overlays(uses.overlays),
+      store(uses.storage), transport(std::move(uses.transport)),
+      latestRun(std::move(uses.latestRun)), devicePlayer(std::move(uses.devicePlayer)) {}
 
 RemoteGames::~RemoteGames() {
-    *alive = false;
     if (&Games() == this) {
         SetGames(nullptr);
     }
@@ -64,19 +63,14 @@ void RemoteGames::Activate() {
 }
 
 void RemoteGames::Send(HttpRequest request, std::function<void(const HttpResponse&)> then) {
-    transport->Send(std::move(request), [alive = std::weak_ptr<bool>(alive),
-                                         then = std::move(then)](const HttpResponse& r) {
-        if (const auto live = alive.lock(); live && *live) {
-            then(r);
-        }
-    });
+    transport->Send(std::move(request), Guarded(std::move(then)));
 }
 
 // The device's board signs in at once; the server's account comes when the server answers.
 void RemoteGames::Authenticate(std::function<void(bool)> done) {
     local.Authenticate(std::move(done));
     if (store.Player()) {
-        Pump();
+        SendNextRun();
     } else {
         SignIn();
     }
@@ -89,22 +83,22 @@ void RemoteGames::SignIn() {
     signingIn = true;
     HttpRequest request = ServerApi::Register();
     request.delay = backoff;
-    Send(std::move(request), [this](const HttpResponse& r) { SignedIn(r); });
+    Send(std::move(request), [this](const HttpResponse& r) { SignInAnswered(r); });
 }
 
-void RemoteGames::SignedIn(const HttpResponse& response) {
+void RemoteGames::SignInAnswered(const HttpResponse& response) {
     signingIn = false;
     const auto player =
         response.status == 201 ? ServerApi::ReadPlayer(response.body) : std::nullopt;
     if (!player) {
-        Retry(response);
+        BackOff(response);
         SignIn();
         return;
     }
     backoff = 0.0;
     store.SetPlayer(*player);
     Log::Write("online: signed in");
-    Pump();
+    SendNextRun();
 }
 
 void RemoteGames::ReportScore(int64_t score, const std::string& leaderboard,
@@ -123,9 +117,8 @@ void RemoteGames::ReportScore(int64_t score, const std::string& leaderboard,
 
 // Once a frame until the recorder has the run that made the report, or for a bounded time.
 void RemoteGames::AwaitRun() {
-    MainThread::Post([alive = std::weak_ptr<bool>(alive), this] {
-        const auto live = alive.lock();
-        if (!live || !*live || !awaited) {
+    MainThread::Post(Guarded([this] {
+        if (!awaited) {
             return;
         }
         const auto run = latestRun();
@@ -138,17 +131,17 @@ void RemoteGames::AwaitRun() {
         } else {
             awaited.reset();
         }
-    });
+    }));
 }
 
 // Only a run that made the reported best goes to the server; a lower one cannot change it.
 void RemoteGames::Collect(const Run& run, int64_t score) {
     if (run.score == score && !run.replay.empty() && store.AddPending(run.replay)) {
-        Pump();
+        SendNextRun();
     }
 }
 
-void RemoteGames::Pump() {
+void RemoteGames::SendNextRun() {
     const auto player = store.Player();
     if (sending || !player || store.Pending().empty()) {
         return;
@@ -157,10 +150,10 @@ void RemoteGames::Pump() {
     const std::string replay = store.Pending().front();
     HttpRequest request = ServerApi::Submit(*player, replay);
     request.delay = backoff;
-    Send(std::move(request), [this, replay](const HttpResponse& r) { Delivered(replay, r); });
+    Send(std::move(request), [this, replay](const HttpResponse& r) { RunAnswered(replay, r); });
 }
 
-void RemoteGames::Delivered(const std::string& replay, const HttpResponse& response) {
+void RemoteGames::RunAnswered(const std::string& replay, const HttpResponse& response) {
     sending = false;
     if (response.status == 200 || RefusedForGood(response.status)) {
         backoff = 0.0;
@@ -179,12 +172,12 @@ void RemoteGames::Delivered(const std::string& replay, const HttpResponse& respo
         SignIn();
         return;
     } else {
-        Retry(response);
+        BackOff(response);
     }
-    Pump();
+    SendNextRun();
 }
 
-void RemoteGames::Retry(const HttpResponse& response) {
+void RemoteGames::BackOff(const HttpResponse& response) {
     if (backoff == 0.0) {
         Log::Write(response.status == 0
                        ? "online: the server is out of reach; runs wait on the device"
@@ -207,14 +200,10 @@ void RemoteGames::ShowLeaderboard(const std::string& id) {
         view->playerId = player->id;
         view->name = player->name;
     }
-    view->submitName = [alive = std::weak_ptr<bool>(alive), this](const std::string& name) {
-        if (const auto live = alive.lock(); live && *live) {
-            SetName(name);
-        }
-    };
+    view->submitName = Guarded([this](const std::string& name) { SetName(name); });
     overlays.Push(std::make_unique<BoardOverlay>(view, overlays.NextSortOrder()));
     // A waiting run goes ahead of the board reads, so the board has it.
-    Pump();
+    SendNextRun();
     LoadBoards();
 }
 
@@ -225,17 +214,19 @@ void RemoteGames::LoadBoards() {
     const auto player = store.Player();
     for (const auto board : {ServerApi::Board::AllTime, ServerApi::Board::Today}) {
         Send(ServerApi::Top(board, kTopRows),
-             [this, board, load](const HttpResponse& r) { BoardRead(load, board, false, r); });
+             [this, board, load](const HttpResponse& r) { BoardAnswered(load, board, false, r); });
         if (player) {
             ++boardAnswers;
             Send(ServerApi::Around(board, player->id, 0),
-                 [this, board, load](const HttpResponse& r) { BoardRead(load, board, true, r); });
+                 [this, board, load](const HttpResponse& r) {
+                     BoardAnswered(load, board, true, r);
+                 });
         }
     }
 }
 
-void RemoteGames::BoardRead(int load, ServerApi::Board board, bool around,
-                            const HttpResponse& response) {
+void RemoteGames::BoardAnswered(int load, ServerApi::Board board, bool around,
+                                const HttpResponse& response) {
     // A later load (after a new name) supersedes this one.
     if (load != boardLoad) {
         return;

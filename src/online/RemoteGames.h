@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LocalGames;
@@ -32,7 +33,8 @@ public:
     };
     using LatestRun = std::function<std::optional<Run>()>;
 
-    struct Parts {
+    // What it builds on and reaches.
+    struct Dependencies {
         // The device's board, which keeps every report too.
         LocalGames& local;
         ServiceStore& deviceStore;
@@ -45,7 +47,7 @@ public:
         std::string devicePlayer = "You";
     };
 
-    explicit RemoteGames(Parts parts);
+    explicit RemoteGames(Dependencies uses);
     ~RemoteGames() override;
     RemoteGames(const RemoteGames&) = delete;
     RemoteGames& operator=(const RemoteGames&) = delete;
@@ -67,18 +69,27 @@ public:
 
 private:
     void SignIn();
-    void SignedIn(const HttpResponse& response);
+    void SignInAnswered(const HttpResponse& response);
     void AwaitRun();
     void Collect(const Run& run, int64_t score);
-    void Pump();
-    void Delivered(const std::string& replay, const HttpResponse& response);
-    void Retry(const HttpResponse& response);
+    // The oldest waiting run to the server, unless one is on its way.
+    void SendNextRun();
+    void RunAnswered(const std::string& replay, const HttpResponse& response);
+    void BackOff(const HttpResponse& response);
     void LoadBoards();
-    void BoardRead(int load, ServerApi::Board board, bool around, const HttpResponse& response);
+    void BoardAnswered(int load, ServerApi::Board board, bool around, const HttpResponse& response);
     void ShowDevice();
     void NameAnswered(const std::string& name, const HttpResponse& response);
     // Runs `then` with the answer unless this service has gone.
     void Send(HttpRequest request, std::function<void(const HttpResponse&)> then);
+    // `action`, to run later: it does nothing once this service has gone.
+    template <typename Action> auto Guarded(Action action) {
+        return [alive = std::weak_ptr<bool>(alive), action = std::move(action)](auto&&... args) {
+            if (!alive.expired()) {
+                action(std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
 
     LocalGames& local;
     ServiceStore& deviceStore;
@@ -108,5 +119,6 @@ private:
         int framesLeft = 0;
     };
     std::optional<Awaited> awaited;
+    // Expires with this service.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -23,8 +23,6 @@
 #include "web/LocalStorage.h"
 #include "web/WebDriver.h"
 
-#include <emscripten.h>
-
 #include <cstdio>
 #include <emscripten.h>
 
@@ -109,9 +107,9 @@ void WebApp::SetUpPlay() {
     recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, adsFill, prefs);
     // The world board of the server that serves the page; the waiting runs and the account
     // are kept in the page's storage.
-    online = std::make_unique<RemoteGames>(
-        RemoteGames::Parts{services.DeviceGames(), services.Store(), services.Overlays(), *storage,
-                           std::make_unique<FetchTransport>(), RecordedRun(*recorder), "You"});
+    online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
+        services.DeviceGames(), services.Store(), services.Overlays(), *storage,
+        std::make_unique<FetchTransport>(), RecordedRun(*recorder), "You"});
     services.UseGames(*online);
     SetRunTally(recorder.get());
     startup->Boot(recorder.get(), [this] { return online->StatsLines(); });

@@ -31,10 +31,10 @@ protected:
         config.dataDir = dataDir;
         config.player = "You";
         services = std::make_unique<LocalServices>(std::move(config));
-        online = std::make_unique<RemoteGames>(
-            RemoteGames::Parts{services->DeviceGames(), services->Store(), services->Overlays(),
-                               services->Store(), std::make_unique<CurlTransport>(server.Address()),
-                               [this] { return Recorded(); }, "You"});
+        online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
+            services->DeviceGames(), services->Store(), services->Overlays(), services->Store(),
+            std::make_unique<CurlTransport>(server.Address()), [this] { return Recorded(); },
+            "You"});
         services->UseGames(*online);
         TestGame::Options options;
         options.services = services.get();
