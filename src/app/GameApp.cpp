@@ -54,7 +54,7 @@ std::unique_ptr<RemoteGames> OnlineGames(const Options& options, LocalServices& 
     auto online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
         services.DeviceGames(), services.Store(), services.Overlays(), services.Store(),
         std::make_unique<CurlTransport>(options.server), RecordedRun(recorder), "You"});
-    services.UseGames(*online);
+    services.UseGames(*online, [&online = *online] { online.Frame(); });
     return online;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // The desktop game's stand-ins for the phone's platform services, behind the platform
@@ -30,8 +31,12 @@ public:
 
     // Into the running engine core, which drops them when it resets.
     void Install();
-    // Installs `remote` in place of the on-device games service, which it may build on.
-    void UseGames(GamesService& remote) { installedGames = &remote; }
+    // Installs `remote` in place of the on-device games service, which it may build on;
+    // `eachFrame` runs in the services' phase of every frame.
+    void UseGames(GamesService& remote, std::function<void()> eachFrame) {
+        installedGames = &remote;
+        gamesFrame = std::move(eachFrame);
+    }
     LocalGames& DeviceGames() { return games; }
     ServiceStore& Store() { return store; }
     OverlayHost& Overlays() { return overlays; }
@@ -60,4 +65,5 @@ private:
     LocalGames games;
     LocalNotifications notifications;
     GamesService* installedGames = &games;
+    std::function<void()> gamesFrame;
 };

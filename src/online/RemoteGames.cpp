@@ -4,7 +4,6 @@
 #include "local_services/OverlayHost.h"
 #include "online/BoardOverlay.h"
 #include "platform/Log.h"
-#include "platform/MainThread.h"
 #include "store/ServiceStore.h"
 
 #include <algorithm>
@@ -108,30 +107,27 @@ void RemoteGames::ReportScore(int64_t score, const std::string& leaderboard,
         return;
     }
     const auto before = latestRun();
-    const bool waiting = awaited.has_value();
     awaited = Awaited{score, before ? before->steps : 0, kAwaitFrames};
-    if (!waiting) {
-        AwaitRun();
-    }
+}
+
+void RemoteGames::Frame() {
+    transport->Poll();
+    CheckAwaitedRun();
 }
 
 // Once a frame until the recorder has the run that made the report, or for a bounded time.
-void RemoteGames::AwaitRun() {
-    MainThread::Post(Guarded([this] {
-        if (!awaited) {
-            return;
-        }
-        const auto run = latestRun();
-        if (run && run->steps != awaited->stepsBefore) {
-            const int64_t score = awaited->score;
-            awaited.reset();
-            Collect(*run, score);
-        } else if (--awaited->framesLeft > 0) {
-            AwaitRun();
-        } else {
-            awaited.reset();
-        }
-    }));
+void RemoteGames::CheckAwaitedRun() {
+    if (!awaited) {
+        return;
+    }
+    const auto run = latestRun();
+    if (run && run->steps != awaited->stepsBefore) {
+        const int64_t score = awaited->score;
+        awaited.reset();
+        Collect(*run, score);
+    } else if (--awaited->framesLeft <= 0) {
+        awaited.reset();
+    }
 }
 
 // Only a run that made the reported best goes to the server; a lower one cannot change it.

@@ -59,6 +59,9 @@ public:
                      std::function<void(bool)> done) override;
     void ShowLeaderboard(const std::string& leaderboard) override;
 
+    // Main thread, once a frame (the services' phase): the server's answers, the awaited run.
+    void Frame();
+
     // The display name, as the server will show it; the answer lands in the overlay.
     void SetName(const std::string& name);
 
@@ -70,7 +73,7 @@ public:
 private:
     void SignIn();
     void SignInAnswered(const HttpResponse& response);
-    void AwaitRun();
+    void CheckAwaitedRun();
     void Collect(const Run& run, int64_t score);
     // The oldest waiting run to the server, unless one is on its way.
     void SendNextRun();

@@ -110,7 +110,7 @@ void WebApp::SetUpPlay() {
     online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
         services.DeviceGames(), services.Store(), services.Overlays(), *storage,
         std::make_unique<FetchTransport>(), RecordedRun(*recorder), "You"});
-    services.UseGames(*online);
+    services.UseGames(*online, [&online = *online] { online.Frame(); });
     SetRunTally(recorder.get());
     startup->Boot(recorder.get(), [this] { return online->StatsLines(); });
 }

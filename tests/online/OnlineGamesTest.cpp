@@ -35,7 +35,7 @@ protected:
             services->DeviceGames(), services->Store(), services->Overlays(), services->Store(),
             std::make_unique<CurlTransport>(server.Address()), [this] { return Recorded(); },
             "You"});
-        services->UseGames(*online);
+        services->UseGames(*online, [this] { online->Frame(); });
         TestGame::Options options;
         options.services = services.get();
         Boot(std::move(options));
