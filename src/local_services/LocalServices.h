@@ -47,6 +47,7 @@ public:
     // Script actions: the shown full-screen ad ends watched or closed early; false when none.
     bool EndAd(bool watched) { return overlays.EndAd(watched); }
     bool OverlayShowing() const { return overlays.Showing(); }
+    void CloseOverlays() { overlays.CloseAll(); }
 
     bool BannerShown() const { return ads.BannerShown(); }
     int InterstitialsShown() const { return ads.InterstitialsShown(); }

@@ -4,6 +4,8 @@
 #include "local_services/OverlayHost.h"
 #include "online/BoardOverlay.h"
 #include "platform/Log.h"
+#include "platform/SavedReplays.h"
+#include "replay/LinkText.h"
 #include "store/ServiceStore.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@ constexpr double kMaxBackoff = 30.0;
 constexpr int kTopRows = 100;
 // Frames a report waits for its run's replay: the game-over screen takes well under a second.
 constexpr int kAwaitFrames = 1800;
+constexpr const char* kOutOfReach = "The server is out of reach: try again later";
 
 // Statuses that will not change on a second try: the run is dropped, with a line saying why.
 bool RefusedForGood(int status) {
@@ -45,7 +48,8 @@ const char* SourceName(BoardView::Source source) {
 RemoteGames::RemoteGames(Dependencies uses)
     : local(uses.local), deviceStore(uses.deviceStore), overlays(uses.overlays),
       store(uses.storage), transport(std::move(uses.transport)),
-      latestRun(std::move(uses.latestRun)), devicePlayer(std::move(uses.devicePlayer)) {}
+      latestRun(std::move(uses.latestRun)), devicePlayer(std::move(uses.devicePlayer)),
+      watch(std::move(uses.watch)), replays(uses.replays) {}
 
 RemoteGames::~RemoteGames() {
     if (&Games() == this) {
@@ -185,8 +189,7 @@ void RemoteGames::BackOff(const HttpResponse& response) {
 }
 
 void RemoteGames::ShowLeaderboard(const std::string& id) {
-    // The overlay holds the other reference while it shows.
-    if (view && view.use_count() > 1) {
+    if (BoardShowing()) {
         return;
     }
     leaderboard = id;
@@ -197,6 +200,11 @@ void RemoteGames::ShowLeaderboard(const std::string& id) {
         view->name = player->name;
     }
     view->submitName = Guarded([this](const std::string& name) { SetName(name); });
+    if (watch) {
+        view->watchGlobal = Guarded(
+            [this](ServerApi::Board board, const std::string& id) { WatchGlobal(board, id); });
+        view->watchDevice = Guarded([this] { Play(replays->GetReplay("best")); });
+    }
     overlays.Push(std::make_unique<BoardOverlay>(view, overlays.NextSortOrder()));
     // A waiting run goes ahead of the board reads, so the board has it.
     SendNextRun();
@@ -253,13 +261,45 @@ void RemoteGames::BoardAnswered(int load, ServerApi::Board board, bool around,
 void RemoteGames::ShowDevice() {
     view->source = BoardView::Source::Device;
     view->device = deviceStore.Scores(leaderboard);
+    view->deviceReplay = replays != nullptr && !replays->GetReplay("best").empty();
+}
+
+void RemoteGames::WatchGlobal(ServerApi::Board board, const std::string& playerId) {
+    SayOnBoard(view->watchMessage, "Loading the run...");
+    Send(ServerApi::ReplayOf(board, playerId),
+         [this](const HttpResponse& r) { ReplayAnswered(r); });
+}
+
+void RemoteGames::ReplayAnswered(const HttpResponse& response) {
+    // The player closed the board meanwhile: nothing starts by itself.
+    if (!BoardShowing()) {
+        return;
+    }
+    const auto text = response.status == 200 ? ServerApi::ReadReplay(response.body) : std::nullopt;
+    std::string error;
+    const auto bytes = text ? LinkText::Decode(*text, error) : std::nullopt;
+    if (!bytes) {
+        SayOnBoard(view->watchMessage,
+                   response.status == 0 ? kOutOfReach : "This run cannot be watched");
+        return;
+    }
+    Play(*bytes);
+}
+
+// The board opens again when the replay ends, where the player left it.
+void RemoteGames::Play(std::span<const uint8_t> bytes) {
+    SayOnBoard(view->watchMessage, watch(bytes, Guarded([this] { ShowLeaderboard(leaderboard); })));
+}
+
+void RemoteGames::SayOnBoard(std::string& message, const std::string& text) {
+    message = text;
+    ++view->version;
 }
 
 void RemoteGames::SetName(const std::string& name) {
     const auto player = store.Player();
     if (!player) {
-        view->nameMessage = "Not signed in yet: try again in a moment";
-        ++view->version;
+        SayOnBoard(view->nameMessage, "Not signed in yet: try again in a moment");
         return;
     }
     Send(ServerApi::SetName(*player, name),
@@ -277,10 +317,9 @@ void RemoteGames::NameAnswered(const std::string& name, const HttpResponse& resp
         return;
     }
     const std::string message = ServerApi::ErrorMessage(response.body);
-    view->nameMessage = response.status == 0 ? "The server is out of reach: try again later"
-                        : message.empty()    ? "The server refused the name"
-                                             : message;
-    ++view->version;
+    SayOnBoard(view->nameMessage, response.status == 0 ? kOutOfReach
+                                  : message.empty()    ? "The server refused the name"
+                                                       : message);
 }
 
 std::vector<std::string> RemoteGames::StatsLines() const {

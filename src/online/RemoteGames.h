@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 class LocalGames;
 class OverlayHost;
 class PrefsStorage;
+class SavedReplays;
 class ServiceStore;
 
 class RemoteGames : public GamesService {
@@ -32,6 +34,10 @@ public:
         std::string replay;
     };
     using LatestRun = std::function<std::optional<Run>()>;
+    // Plays a replay's bytes in place of the game; `back` runs once the game is there again.
+    // Empty, or why it cannot, for the player's eyes.
+    using Watch =
+        std::function<std::string(std::span<const uint8_t> bytes, std::function<void()> back)>;
 
     // What it builds on and reaches.
     struct Dependencies {
@@ -45,6 +51,10 @@ public:
         LatestRun latestRun;
         // How the device's board names this player.
         std::string devicePlayer = "You";
+        // Where a row's replay plays; none: the rows cannot be watched.
+        Watch watch;
+        // The replay of this device's best ("best"); may be null.
+        const SavedReplays* replays = nullptr;
     };
 
     explicit RemoteGames(Dependencies uses);
@@ -82,6 +92,11 @@ private:
     void LoadBoards();
     void BoardAnswered(int load, ServerApi::Board board, bool around, const HttpResponse& response);
     void ShowDevice();
+    bool BoardShowing() const { return view && view.use_count() > 1; }
+    void WatchGlobal(ServerApi::Board board, const std::string& playerId);
+    void ReplayAnswered(const HttpResponse& response);
+    void Play(std::span<const uint8_t> bytes);
+    void SayOnBoard(std::string& message, const std::string& text);
     void NameAnswered(const std::string& name, const HttpResponse& response);
     // Runs `then` with the answer unless this service has gone.
     void Send(HttpRequest request, std::function<void(const HttpResponse&)> then);
@@ -101,6 +116,8 @@ private:
     std::unique_ptr<HttpTransport> transport;
     LatestRun latestRun;
     std::string devicePlayer;
+    Watch watch;
+    const SavedReplays* replays;
 
     // The identifier the game shows: the device's board is kept under it.
     std::string leaderboard;

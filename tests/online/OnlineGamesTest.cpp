@@ -33,8 +33,8 @@ protected:
         services = std::make_unique<LocalServices>(std::move(config));
         online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
             services->DeviceGames(), services->Store(), services->Overlays(), services->Store(),
-            std::make_unique<CurlTransport>(server.Address()), [this] { return Recorded(); },
-            "You"});
+            std::make_unique<CurlTransport>(server.Address()), [this] { return Recorded(); }, "You",
+            nullptr, nullptr});
         services->UseGames(*online, [this] { online->Frame(); });
         TestGame::Options options;
         options.services = services.get();
