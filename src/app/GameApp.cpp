@@ -137,6 +137,7 @@ int GameApp::Run() {
             boot();
         },
         step);
+    services.WatchBest(frames.Watcher(), &prefs);
     online = OnlineGames(options, services, *recorder, prefs, frames);
     boot();
 

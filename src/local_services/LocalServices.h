@@ -37,6 +37,10 @@ public:
         installedGames = &remote;
         gamesFrame = std::move(eachFrame);
     }
+    // The device's board: the player's best row plays its replay in `watch`.
+    void WatchBest(LocalGames::Watch watch, const SavedReplays* replays) {
+        games.WatchBest(std::move(watch), replays);
+    }
     LocalGames& DeviceGames() { return games; }
     ServiceStore& Store() { return store; }
     OverlayHost& Overlays() { return overlays; }

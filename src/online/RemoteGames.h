@@ -4,6 +4,7 @@
 // an answer, and the world board in the leaderboard overlay. The device's own board is kept
 // too, and shown, saying so, while the server is out of reach. Nothing here waits on the
 // network: answers come back at the start of a frame.
+#include "local_services/LocalGames.h"
 #include "online/BoardView.h"
 #include "online/HttpTransport.h"
 #include "online/OnlineStore.h"
@@ -18,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-class LocalGames;
 class OverlayHost;
 class PrefsStorage;
 class SavedReplays;
@@ -34,10 +34,7 @@ public:
         std::string replay;
     };
     using LatestRun = std::function<std::optional<Run>()>;
-    // Plays a replay's bytes in place of the game; `back` runs once the game is there again.
-    // Empty, or why it cannot, for the player's eyes.
-    using Watch =
-        std::function<std::string(std::span<const uint8_t> bytes, std::function<void()> back)>;
+    using Watch = LocalGames::Watch;
 
     // What it builds on and reaches.
     struct Dependencies {

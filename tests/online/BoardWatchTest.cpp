@@ -72,7 +72,8 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    void Start(const std::vector<std::pair<std::string, int32_t>>& saved) {
+    // With the server's address set (the world board), else the device's own board.
+    void Start(const std::vector<std::pair<std::string, int32_t>>& saved, bool withServer = true) {
         startup = std::make_unique<GameStartup>(Options{});
         auto store = std::make_unique<SqlitePrefs>(dataDir);
         prefs = store.get();
@@ -88,11 +89,14 @@ protected:
                 Boot();
             },
             kStep);
-        online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
-            services->DeviceGames(), services->Store(), services->Overlays(), services->Store(),
-            std::make_unique<CurlTransport>(server.Address()), RecordedRun(*recorder), "You",
-            frames->Watcher(), prefs});
-        services->UseGames(*online, [this] { online->Frame(); });
+        services->WatchBest(frames->Watcher(), prefs);
+        if (withServer) {
+            online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
+                services->DeviceGames(), services->Store(), services->Overlays(), services->Store(),
+                std::make_unique<CurlTransport>(server.Address()), RecordedRun(*recorder), "You",
+                frames->Watcher(), prefs});
+            services->UseGames(*online, [this] { online->Frame(); });
+        }
         Boot();
     }
     void Boot() {
@@ -160,6 +164,9 @@ protected:
         return count;
     }
     std::optional<std::string> Stat(const std::string& key) const {
+        if (!online) {
+            return std::nullopt;
+        }
         for (const std::string& line : online->StatsLines()) {
             if (line.rfind(key + ": ", 0) == 0) {
                 return line.substr(key.size() + 2);
@@ -170,8 +177,11 @@ protected:
     void OpenBoard() {
         ASSERT_TRUE(Await([] { return MainState::GetState() == State::Home; }));
         Click("StartGameScript.MoreClick");
-        ASSERT_TRUE(
-            Await([this] { return Stat("board") == "global" || Stat("board") == "device"; }));
+        ASSERT_TRUE(Await([this] { return BoardShown(); }));
+    }
+    bool BoardShown() const {
+        return online ? Count("BoardOverlay") == 1 && Stat("board") != "loading"
+                      : Count("LeaderboardOverlay") == 1;
     }
     // What the player keeps: every saved value, and the device's board.
     std::string Kept() const {
@@ -194,6 +204,7 @@ protected:
     std::unique_ptr<WatchSwitch> frames;
     std::unique_ptr<RemoteGames> online;
     std::vector<std::string> log;
+    std::string error;
 };
 } // namespace
 
@@ -254,3 +265,36 @@ TEST_F(BoardWatchTest, ARowWhoseRunCannotPlaySaysSoAndTheBackKeyEndsAWatch) {
     EXPECT_FALSE(frames->Watching());
     ASSERT_TRUE(Await([this] { return Count("BoardOverlay") == 1 && Stat("board") == "global"; }));
 }
+
+// This device's best, from the board the device shows: its own without a server, and the
+// online board's stand-in while the server is out of reach.
+class DeviceBoardWatchTest : public BoardWatchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeviceBoardWatchTest, TheDevicesBestPlaysFromItsRowAndTheBoardComesBack) {
+    const bool withServer = GetParam();
+    Start({{"coins", 12}}, withServer);
+    // As a run that ends with a new best leaves them: its replay in the store, its score on the
+    // device's board.
+    prefs->PutReplay("best", *LinkText::Decode(OthersRun(), error));
+    prefs->Commit();
+    services->Store().KeepBest("board-best", "You", 9);
+    OpenBoard();
+    if (withServer) {
+        ASSERT_TRUE(Await([this] { return Stat("board") == "device"; }));
+    }
+    EXPECT_EQ(Count("Watch"), 1);
+    const std::string before = Kept();
+
+    Tap("Row");
+    ASSERT_TRUE(Await([this] { return frames->Watching(); }));
+    Step(120);
+    EXPECT_EQ(Count("ReplayMark"), 1);
+    Tap();
+    Step(2);
+    EXPECT_FALSE(frames->Watching());
+    ASSERT_TRUE(Await([this] { return BoardShown(); }));
+    EXPECT_EQ(Kept(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DeviceBoardWatchTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Online" : "DeviceOnly"; });
