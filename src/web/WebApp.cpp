@@ -158,6 +158,9 @@ std::string WebApp::Stats() const {
         for (const std::string& line : session.StatsLines()) {
             text += line + "\n";
         }
+        if (frames) {
+            text += std::string("watching: ") + (frames->Watching() ? "yes" : "no") + "\n";
+        }
     }
     return text;
 }
