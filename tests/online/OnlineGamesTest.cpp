@@ -78,23 +78,6 @@ protected:
         lines.insert(lines.end(), game->LogLines().begin(), game->LogLines().end());
         return lines;
     }
-    static std::vector<std::string> Texts(const std::string& objectName) {
-        std::vector<std::string> texts;
-        for (const auto& o : EngineCore::Get().AllObjects()) {
-            if (o->name == objectName && o->ActiveInHierarchy()) {
-                if (const Text* text = o->Get<Text>()) {
-                    texts.push_back(text->text);
-                    continue;
-                }
-                std::string row;
-                for (const Transform* cell : o->GetTransform().Children()) {
-                    row += (row.empty() ? "" : " ") + cell->Owner().Get<Text>()->text;
-                }
-                texts.push_back(row);
-            }
-        }
-        return texts;
-    }
     void OpenBoard() {
         Click("LostScript.HomeButton");
         ASSERT_TRUE(StepUntilState(State::Home, 60));
