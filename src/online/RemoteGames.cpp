@@ -65,10 +65,6 @@ void RemoteGames::Activate() {
     local.Activate();
 }
 
-void RemoteGames::Send(HttpRequest request, std::function<void(const HttpResponse&)> then) {
-    transport->Send(std::move(request), Guarded(std::move(then)));
-}
-
 // The device's board signs in at once; the server's account comes when the server answers.
 void RemoteGames::Authenticate(std::function<void(bool)> done) {
     local.Authenticate(std::move(done));
@@ -86,7 +82,7 @@ void RemoteGames::SignIn() {
     signingIn = true;
     HttpRequest request = ServerApi::Register();
     request.delay = backoff;
-    Send(std::move(request), [this](const HttpResponse& r) { SignInAnswered(r); });
+    transport->Send(std::move(request), [this](const HttpResponse& r) { SignInAnswered(r); });
 }
 
 void RemoteGames::SignInAnswered(const HttpResponse& response) {
@@ -150,7 +146,8 @@ void RemoteGames::SendNextRun() {
     const std::string replay = store.Pending().front();
     HttpRequest request = ServerApi::Submit(*player, replay);
     request.delay = backoff;
-    Send(std::move(request), [this, replay](const HttpResponse& r) { RunAnswered(replay, r); });
+    transport->Send(std::move(request),
+                    [this, replay](const HttpResponse& r) { RunAnswered(replay, r); });
 }
 
 void RemoteGames::RunAnswered(const std::string& replay, const HttpResponse& response) {
@@ -217,14 +214,15 @@ void RemoteGames::LoadBoards() {
     const int load = ++boardLoad;
     const auto player = store.Player();
     for (const auto board : {ServerApi::Board::AllTime, ServerApi::Board::Today}) {
-        Send(ServerApi::Top(board, kTopRows),
-             [this, board, load](const HttpResponse& r) { BoardAnswered(load, board, false, r); });
+        transport->Send(
+            ServerApi::Top(board, kTopRows),
+            [this, board, load](const HttpResponse& r) { BoardAnswered(load, board, false, r); });
         if (player) {
             ++boardAnswers;
-            Send(ServerApi::Around(board, player->id, 0),
-                 [this, board, load](const HttpResponse& r) {
-                     BoardAnswered(load, board, true, r);
-                 });
+            transport->Send(ServerApi::Around(board, player->id, 0),
+                            [this, board, load](const HttpResponse& r) {
+                                BoardAnswered(load, board, true, r);
+                            });
         }
     }
 }
@@ -266,8 +264,8 @@ void RemoteGames::ShowDevice() {
 
 void RemoteGames::WatchGlobal(ServerApi::Board board, const std::string& playerId) {
     SayOnBoard(view->watchMessage, "Loading the run...");
-    Send(ServerApi::ReplayOf(board, playerId),
-         [this](const HttpResponse& r) { ReplayAnswered(r); });
+    transport->Send(ServerApi::ReplayOf(board, playerId),
+                    [this](const HttpResponse& r) { ReplayAnswered(r); });
 }
 
 void RemoteGames::ReplayAnswered(const HttpResponse& response) {
@@ -302,8 +300,8 @@ void RemoteGames::SetName(const std::string& name) {
         SayOnBoard(view->nameMessage, "Not signed in yet: try again in a moment");
         return;
     }
-    Send(ServerApi::SetName(*player, name),
-         [this, name](const HttpResponse& r) { NameAnswered(name, r); });
+    transport->Send(ServerApi::SetName(*player, name),
+                    [this, name](const HttpResponse& r) { NameAnswered(name, r); });
 }
 
 void RemoteGames::NameAnswered(const std::string& name, const HttpResponse& response) {

@@ -95,9 +95,8 @@ private:
     void Play(std::span<const uint8_t> bytes);
     void SayOnBoard(std::string& message, const std::string& text);
     void NameAnswered(const std::string& name, const HttpResponse& response);
-    // Runs `then` with the answer unless this service has gone.
-    void Send(HttpRequest request, std::function<void(const HttpResponse&)> then);
-    // `action`, to run later: it does nothing once this service has gone.
+    // `action`, to run later from outside (the overlay, the end of a replay): it does nothing
+    // once this service has gone. The transport's answers need none: it goes with this.
     template <typename Action> auto Guarded(Action action) {
         return [alive = std::weak_ptr<bool>(alive), action = std::move(action)](auto&&... args) {
             if (!alive.expired()) {
