@@ -3,6 +3,7 @@
 #include "engine/MemoryPrefs.h"
 #include "local_services/LocalServices.h"
 #include "platform/Audio.h"
+#include "platform/CoreLocal.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Random.h"
@@ -81,6 +82,7 @@ bool WatchSwitch::KeepsTimes() const {
 // As `--replay` plays one: the replay's generator and saved values, services in memory.
 void WatchSwitch::Begin() {
     watching = std::move(picked);
+    gameCore = CoreGeneration();
     AudioBackend& audio = Audio();
     // The board closes as if the player had closed it, and the game's objects go while its
     // store is still the one they reach.
@@ -107,6 +109,8 @@ void WatchSwitch::End() {
     const std::unique_ptr<Watched> ended = std::move(watching);
     // Its start-up resets the core first, while its viewer and store are still there.
     ended->startup.reset();
+    // The game's state of this start (the n-th game over's ads) goes on as it was.
+    ContinueCore(gameCore);
     game.ReinstallStore();
     bootGame();
     SetAudio(&audio);

@@ -66,6 +66,8 @@ private:
     Options watchOptions;
     std::function<void()> bootGame;
     float step;
+    // The game's core before the replay's: the one after it goes on from it.
+    int64_t gameCore = 0;
     // Picked in this frame; it starts after it.
     std::unique_ptr<Watched> picked;
     std::unique_ptr<Watched> watching;

@@ -14,6 +14,7 @@
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/WatchSwitch.h"
+#include "screens/LostScript.h"
 #include "session/FixedStepClock.h"
 #include "session/GameSession.h"
 #include "session/GameStartup.h"
@@ -217,6 +218,9 @@ TEST_F(BoardWatchTest, AWorldRowPlaysItsRunAndATapReturnsToTheBoardWithNothingSa
     // The row with a replay carries the play mark.
     EXPECT_EQ(Count("Watch"), 1);
     const std::string before = Kept();
+    // As after a few game overs: the ads' cadence of this start.
+    *LostScript::loadCount = 4;
+    *LostScript::loadCount1 = 6;
 
     Tap("Row");
     ASSERT_TRUE(Await([this] { return frames->Watching(); }));
@@ -241,6 +245,8 @@ TEST_F(BoardWatchTest, AWorldRowPlaysItsRunAndATapReturnsToTheBoardWithNothingSa
     ASSERT_TRUE(Await([this] { return Stat("board") == "global" && Count("BoardOverlay") == 1; }));
     EXPECT_EQ(Prefs().GetInt("coins"), 7);
     EXPECT_EQ(Kept(), before);
+    EXPECT_EQ(*LostScript::loadCount, 4);
+    EXPECT_EQ(*LostScript::loadCount1, 6);
 }
 
 TEST_F(BoardWatchTest, ARowWhoseRunCannotPlaySaysSoAndTheBackKeyEndsAWatch) {
