@@ -16,6 +16,7 @@
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWatch.h"
 #include "replay/VerifyCommand.h"
+#include "replay/WatchSwitch.h"
 #include "scenes/Clips.h"
 #include "scenes/Sprites.h"
 #include "session/FixedStepClock.h"
@@ -46,15 +47,18 @@ std::filesystem::path GameApp::DataDir() const {
 
 namespace {
 // With a server address, the world board in place of the device's own.
+// The board's rows play in `watch`.
 std::unique_ptr<RemoteGames> OnlineGames(const Options& options, LocalServices& services,
-                                         const ReplayRecorder& recorder) {
+                                         const ReplayRecorder& recorder, SqlitePrefs& prefs,
+                                         WatchSwitch& watch) {
     if (options.server.empty()) {
         return nullptr;
     }
-    auto online = std::make_unique<RemoteGames>(RemoteGames::Parts{
-        services.DeviceGames(), services.Store(), services.Overlays(), services.Store(),
-        std::make_unique<CurlTransport>(options.server), RecordedRun(recorder), "You"});
-    services.UseGames(*online);
+    auto online = std::make_unique<RemoteGames>(
+        RemoteGames::Dependencies{services.DeviceGames(), services.Store(), services.Overlays(),
+                                  services.Store(), std::make_unique<CurlTransport>(options.server),
+                                  RecordedRun(recorder), "You", watch.Watcher(), &prefs});
+    services.UseGames(*online, [&online = *online] { online.Frame(); });
     return online;
 }
 
@@ -114,28 +118,41 @@ int GameApp::Run() {
     const bool adsFill = options.ads == AdsMode::Fill;
     LocalServices& services =
         startup.OpenServices(std::move(store), DataDir(), std::move(notifier), adsFill);
-    recorder.emplace(options.headless ? float(options.dt) : FixedStepClock::kStep, adsFill, &prefs);
-    online = OnlineGames(options, services, *recorder);
-    SetRunTally(&*recorder);
-    if (online) {
-        startup.Boot(&*recorder, [&online] { return online->StatsLines(); });
-    } else {
-        startup.Boot(&*recorder);
-    }
-    GameSession& session = startup.Session();
+    const float step = options.headless ? float(options.dt) : FixedStepClock::kStep;
+    recorder.emplace(step, adsFill, &prefs);
+    // Each boot of the game (again after a replay watched from the board) has a recorder of its
+    // own, in the same place: what reads it keeps reading the latest.
+    const auto boot = [&] {
+        SetRunTally(&*recorder);
+        if (online) {
+            startup.Boot(&*recorder, [&online] { return online->StatsLines(); });
+        } else {
+            startup.Boot(&*recorder);
+        }
+    };
+    WatchSwitch frames(
+        startup, services, options,
+        [&] {
+            recorder.emplace(step, adsFill, &prefs);
+            boot();
+        },
+        step);
+    services.WatchBest(frames.Watcher(), &prefs);
+    online = OnlineGames(options, services, *recorder, prefs, frames);
+    boot();
 
     int code = 0;
     if (options.headless) {
         App::SetUrlOpener(
             [](std::string_view url) { Log::Write("open url: " + std::string(url)); });
         // Plays nothing.
-        HeadlessDriver(float(options.dt), &startup.Silent()).Run(session);
+        HeadlessDriver(step, &startup.Silent()).Run(frames);
     } else {
-        code = RunWindowed(session, prefs, sprites);
+        code = RunWindowed(frames, prefs, sprites);
     }
     prefs.Flush();
     if (options.stats) {
-        PrintLines(session.StatsLines());
+        PrintLines(frames.Current().StatsLines());
     }
     if (options.dumpPrefs) {
         for (const auto& [key, value] : prefs.All()) {
@@ -205,7 +222,7 @@ bool GameApp::Record(const ReplayRecorder& recorder) const {
     return true;
 }
 
-int GameApp::RunWindowed(GameSession& session, SqlitePrefs& prefs,
+int GameApp::RunWindowed(FrameSession& session, SqlitePrefs& prefs,
                          std::future<PaintedSprites>& sprites) {
     std::string error;
     const WindowFrontend::Options window{options.windowWidth, options.windowHeight,

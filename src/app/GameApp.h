@@ -6,7 +6,7 @@
 #include <future>
 #include <memory>
 
-class GameSession;
+class FrameSession;
 class GameStartup;
 class ReplayRecorder;
 class SqlitePrefs;
@@ -27,7 +27,8 @@ private:
     int Watch(GameStartup& startup);
     // --record: the last run's replay to its file; false, with a line, when there is none.
     bool Record(const ReplayRecorder& recorder) const;
-    int RunWindowed(GameSession& session, SqlitePrefs& prefs, std::future<PaintedSprites>& sprites);
+    int RunWindowed(FrameSession& session, SqlitePrefs& prefs,
+                    std::future<PaintedSprites>& sprites);
 
     Options options;
     // Outlives the engine's objects, which release their voices as they go.

@@ -60,6 +60,10 @@ int64_t CoreGeneration() {
     return Core().generation;
 }
 
+void ContinueCore(int64_t generation) {
+    Core().generation = generation;
+}
+
 EngineCore& EngineCore::Get() {
     auto& instance = Instance();
     if (!instance) {

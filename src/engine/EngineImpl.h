@@ -29,7 +29,7 @@ struct EngineCore::Impl {
     explicit Impl(EngineCore& core);
     EngineCore& core;
     // See CoreGeneration.
-    const int64_t generation;
+    int64_t generation;
 
     // Time.
     float step = 0.0f;

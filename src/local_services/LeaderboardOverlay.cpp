@@ -12,7 +12,9 @@ constexpr float kFirstRow = -350.0f;
 } // namespace
 
 LeaderboardOverlay::LeaderboardOverlay(const std::vector<ServiceStore::Score>& scores,
-                                       const std::string& player, int sortOrder) {
+                                       const std::string& player, int sortOrder,
+                                       std::function<void()> watch)
+    : watchBest(std::move(watch)) {
     SceneObject& o = Layer("LeaderboardOverlay", sortOrder);
     root = Ref<Canvas>(o.Get<Canvas>());
     Paint(FullScreen("Backdrop", o), Color(0.09f, 0.10f, 0.18f, 0.72f), 0.0f, "", true);
@@ -51,8 +53,16 @@ void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore:
           std::to_string(rank), 48.0f, ink);
     Label(Widget("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(520.0f, 70.0f)),
           entry.player, 46.0f, kSlate, mine, TextAlign::Left);
-    Label(Widget("Score", row, Vec2(1.0f, 0.5f), Vec2(-130.0f, 0.0f), Vec2(200.0f, 70.0f)),
+    // The store keeps the replay of the device's best only: the player's top row.
+    const bool watchable = mine && watchBest && bestRow == nullptr;
+    Label(Widget("Score", row, Vec2(1.0f, 0.5f), Vec2(watchable ? -170.0f : -130.0f, 0.0f),
+                 Vec2(200.0f, 70.0f)),
           std::to_string(entry.score), 48.0f, ink, true, TextAlign::Right);
+    if (watchable) {
+        Paint(Widget("Watch", row, Vec2(1.0f, 0.5f), Vec2(-45.0f, 0.0f), Vec2(52.0f)), kSlate, 0.0f,
+              "icon_resume");
+        bestRow = &row;
+    }
 }
 
 // The close control, or a tap that begins and ends off the card, closes the board.
@@ -65,8 +75,19 @@ bool LeaderboardOverlay::Frame(const OverlayInput& input, float) {
         closePressed = closes();
     }
     const bool clicked = input.pointerReleased && closePressed && closes();
+    const auto onBest = [&] {
+        return bestRow != nullptr && Hit(*bestRow, input.pointerPosition, input.screenSize);
+    };
+    if (input.pointerPressed) {
+        bestPressed = onBest();
+    }
+    const bool watch = input.pointerReleased && bestPressed && onBest();
     if (input.pointerReleased) {
         closePressed = false;
+        bestPressed = false;
+    }
+    if (watch) {
+        watchBest();
     }
     return !(clicked || input.backPressed);
 }

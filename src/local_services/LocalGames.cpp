@@ -5,6 +5,7 @@
 #include "local_services/TrackedLeaderboard.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/SavedReplays.h"
 #include "store/ServiceStore.h"
 
 namespace {
@@ -42,10 +43,19 @@ void LocalGames::ShowLeaderboard(const std::string& leaderboard) {
         Log::Write("games: not signed in; no leaderboard to show");
         return;
     }
-    if (!showing) {
-        overlays.Push(std::make_unique<TrackedLeaderboard>(store.Scores(leaderboard), player,
-                                                           overlays.NextSortOrder(), showing));
+    if (showing) {
+        return;
     }
+    std::function<void()> watchBest;
+    if (watch && replays && !replays->GetReplay("best").empty()) {
+        watchBest = [this, leaderboard] {
+            watch(replays->GetReplay("best"),
+                  [this, leaderboard] { ShowLeaderboard(leaderboard); });
+        };
+    }
+    overlays.Push(std::make_unique<TrackedLeaderboard>(store.Scores(leaderboard), player,
+                                                       overlays.NextSortOrder(), showing,
+                                                       std::move(watchBest)));
 }
 
 int64_t LocalGames::Best(const std::string& leaderboard) const {

@@ -36,6 +36,10 @@ void LocalServices::Install() {
 // Time runs on the last frame's unscaled step: this frame's is measured after input.
 void LocalServices::Frame(InputState& input) {
     const float step = Time::UnscaledStep();
+    // Before the overlays: an answer that came shows this frame.
+    if (gamesFrame) {
+        gamesFrame();
+    }
     ads.Advance(step);
     placements.Advance(step);
     overlays.Frame(input, step);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // The desktop game's stand-ins for the phone's platform services, behind the platform
@@ -30,8 +31,16 @@ public:
 
     // Into the running engine core, which drops them when it resets.
     void Install();
-    // Installs `remote` in place of the on-device games service, which it may build on.
-    void UseGames(GamesService& remote) { installedGames = &remote; }
+    // Installs `remote` in place of the on-device games service, which it may build on;
+    // `eachFrame` runs in the services' phase of every frame.
+    void UseGames(GamesService& remote, std::function<void()> eachFrame) {
+        installedGames = &remote;
+        gamesFrame = std::move(eachFrame);
+    }
+    // The device's board: the player's best row plays its replay in `watch`.
+    void WatchBest(LocalGames::Watch watch, const SavedReplays* replays) {
+        games.WatchBest(std::move(watch), replays);
+    }
     LocalGames& DeviceGames() { return games; }
     ServiceStore& Store() { return store; }
     OverlayHost& Overlays() { return overlays; }
@@ -42,6 +51,7 @@ public:
     // Script actions: the shown full-screen ad ends watched or closed early; false when none.
     bool EndAd(bool watched) { return overlays.EndAd(watched); }
     bool OverlayShowing() const { return overlays.Showing(); }
+    void CloseOverlays() { overlays.CloseAll(); }
 
     bool BannerShown() const { return ads.BannerShown(); }
     int InterstitialsShown() const { return ads.InterstitialsShown(); }
@@ -60,4 +70,5 @@ private:
     LocalGames games;
     LocalNotifications notifications;
     GamesService* installedGames = &games;
+    std::function<void()> gamesFrame;
 };

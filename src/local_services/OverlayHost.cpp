@@ -58,6 +58,12 @@ bool OverlayHost::Showing() const {
                        [](const auto& overlay) { return !overlay->Gone(); });
 }
 
+void OverlayHost::CloseAll() {
+    while (!overlays.empty()) {
+        Pop(overlays.size() - 1);
+    }
+}
+
 void OverlayHost::DropGone() {
     std::erase_if(overlays, [](const auto& overlay) { return overlay->Gone(); });
 }

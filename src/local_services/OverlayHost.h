@@ -18,6 +18,8 @@ public:
     // The top ad ends (script actions); false when no ad shows.
     bool EndAd(bool watched);
     bool Showing() const;
+    // Every overlay ends now, as if closed (before a reset of the core takes their widgets).
+    void CloseAll();
     // The draw order of the next overlay.
     int NextSortOrder() const { return kSortOrder + int(overlays.size()); }
 

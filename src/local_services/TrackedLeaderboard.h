@@ -2,6 +2,7 @@
 #include "local_services/LeaderboardOverlay.h"
 #include "store/ServiceStore.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,8 @@
 class TrackedLeaderboard : public LeaderboardOverlay {
 public:
     TrackedLeaderboard(const std::vector<ServiceStore::Score>& scores, const std::string& player,
-                       int sortOrder, bool& showing)
-        : LeaderboardOverlay(scores, player, sortOrder), showing(showing) {
+                       int sortOrder, bool& showing, std::function<void()> watchBest)
+        : LeaderboardOverlay(scores, player, sortOrder, std::move(watchBest)), showing(showing) {
         showing = true;
     }
     ~TrackedLeaderboard() override { showing = false; }

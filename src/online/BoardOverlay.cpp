@@ -49,15 +49,14 @@ BoardOverlay::BoardOverlay(std::shared_ptr<const BoardView> shown, int sortOrder
     Build();
 }
 
-// The base's end destroys the canvas.
-BoardOverlay::~BoardOverlay() = default;
-
 void BoardOverlay::Build() {
     builtVersion = view->version;
     if (rows != nullptr) {
         Objects::Destroy(*rows);
     }
     rows = &FullScreen("Rows", *card);
+    watchable.clear();
+    pressed = nullptr;
     const bool global = view->source == BoardView::Source::Global;
     todayTab->SetActive(global);
     allTimeTab->SetActive(global);
@@ -70,8 +69,19 @@ void BoardOverlay::Build() {
     } else {
         DeviceRows(*rows);
     }
+    Label(
+        Widget("WatchMessage", *rows, Vec2(0.5f, 1.0f), Vec2(0.0f, -1465.0f), Vec2(860.0f, 60.0f)),
+        view->watchMessage, 36.0f, kMuted, false);
     Label(Widget("NameMessage", *rows, Vec2(0.5f, 1.0f), Vec2(0.0f, -1650.0f), Vec2(860.0f, 70.0f)),
           view->nameMessage, 36.0f, kMuted, false);
+}
+
+std::function<void()> BoardOverlay::WatchGlobal(const std::string& playerId) const {
+    if (!view->watchGlobal) {
+        return nullptr;
+    }
+    const auto board = showToday ? ServerApi::Board::Today : ServerApi::Board::AllTime;
+    return [shown = view, board, playerId] { shown->watchGlobal(board, playerId); };
 }
 
 void BoardOverlay::Status(SceneObject& parent, const std::string& text) {
@@ -93,13 +103,13 @@ void BoardOverlay::GlobalRows(SceneObject& parent) {
         const BoardRow& row = board.rows[i];
         const bool isMine = row.id == view->playerId;
         mineShown |= isMine;
-        Row(parent, i, row.rank, Shown(row.name), row.score, isMine);
+        Row(parent, i, row.rank, Shown(row.name), row.score, isMine, WatchGlobal(row.id));
     }
     if (board.rows.empty()) {
         Empty(parent);
     }
     if (mine && !mineShown) {
-        Row(parent, kRows, mine->rank, Shown(mine->name), mine->score, true);
+        Row(parent, kRows, mine->rank, Shown(mine->name), mine->score, true, WatchGlobal(mine->id));
     }
 }
 
@@ -110,13 +120,16 @@ void BoardOverlay::DeviceRows(SceneObject& parent) {
     }
     for (size_t i = 0; i < view->device.size() && i < kRows; ++i) {
         const auto& entry = view->device[i];
-        Row(parent, i, int64_t(i + 1), entry.player, entry.score,
-            entry.player == view->devicePlayer);
+        // The store keeps the replay of this device's best only: the top row of its player.
+        const bool mine = entry.player == view->devicePlayer;
+        const bool best = mine && view->deviceReplay && i == 0;
+        Row(parent, i, int64_t(i + 1), entry.player, entry.score, mine,
+            best ? view->watchDevice : nullptr);
     }
 }
 
 void BoardOverlay::Row(SceneObject& parent, size_t slot, int64_t rank, const std::string& name,
-                       int64_t score, bool mine) {
+                       int64_t score, bool mine, std::function<void()> watch) {
     const float y = kFirstRow - kRowHeight * float(slot);
     SceneObject& row = Widget("Row", parent, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(820.0f, 84.0f));
     Paint(row, mine ? kSky : (slot % 2 ? kWhite : kPaper), 42.0f);
@@ -125,16 +138,21 @@ void BoardOverlay::Row(SceneObject& parent, size_t slot, int64_t rank, const std
           std::to_string(rank), 44.0f, ink);
     Label(Widget("Name", row, Vec2(0.0f, 0.5f), Vec2(420.0f, 0.0f), Vec2(480.0f, 70.0f)), name,
           42.0f, kSlate, mine, TextAlign::Left);
-    Label(Widget("Score", row, Vec2(1.0f, 0.5f), Vec2(-130.0f, 0.0f), Vec2(200.0f, 70.0f)),
+    const float scoreX = watch ? -170.0f : -130.0f;
+    Label(Widget("Score", row, Vec2(1.0f, 0.5f), Vec2(scoreX, 0.0f), Vec2(200.0f, 70.0f)),
           std::to_string(score), 44.0f, ink, true, TextAlign::Right);
+    if (watch) {
+        Paint(Widget("Watch", row, Vec2(1.0f, 0.5f), Vec2(-45.0f, 0.0f), Vec2(52.0f)), kSlate, 0.0f,
+              "icon_resume");
+        watchable.push_back({&row, std::move(watch)});
+    }
 }
 
-bool BoardOverlay::Clicked(const OverlayInput& input, SceneObject& control,
-                           SceneObject*& pressedControl) {
+bool BoardOverlay::Clicked(const OverlayInput& input, SceneObject& control) {
     if (input.pointerPressed && Hit(control, input.pointerPosition, input.screenSize)) {
-        pressedControl = &control;
+        pressed = &control;
     }
-    return input.pointerReleased && pressedControl == &control &&
+    return input.pointerReleased && pressed == &control &&
            Hit(control, input.pointerPosition, input.screenSize);
 }
 
@@ -142,13 +160,23 @@ bool BoardOverlay::Frame(const OverlayInput& input, float) {
     if (input.pointerPressed) {
         pressed = nullptr;
     }
-    const bool close = Clicked(input, *closeControl, pressed);
-    if (Clicked(input, *todayTab, pressed) || Clicked(input, *allTimeTab, pressed)) {
+    const bool close = Clicked(input, *closeControl);
+    if (Clicked(input, *todayTab) || Clicked(input, *allTimeTab)) {
         showToday = pressed == todayTab;
         builtVersion = -1;
     }
+    std::function<void()> watch;
+    for (const Watchable& row : watchable) {
+        if (Clicked(input, *row.row)) {
+            watch = row.watch;
+        }
+    }
     if (input.pointerReleased) {
         pressed = nullptr;
+    }
+    // After the rows' loop: what it starts may rebuild them.
+    if (watch) {
+        watch();
     }
     if (builtVersion != view->version) {
         Build();

@@ -29,4 +29,12 @@ struct BoardView {
     int version = 0;
     // The name the player typed, on the field's end of edit.
     std::function<void(const std::string&)> submitName;
+    // Plays a row's run: a player's best on a world board, or this device's best. None: the
+    // rows cannot be watched here.
+    std::function<void(ServerApi::Board, const std::string& playerId)> watchGlobal;
+    std::function<void()> watchDevice;
+    // This device's best has a replay: the player's row on the device's board can be watched.
+    bool deviceReplay = false;
+    // Why the row picked last does not play yet, or not at all; empty when nothing is said.
+    std::string watchMessage;
 };

@@ -1,7 +1,5 @@
 #include "online/CurlTransport.h"
 
-#include "platform/MainThread.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -64,7 +62,6 @@ CurlTransport::~CurlTransport() {
     }
     wake.notify_all();
     worker.join();
-    *alive = false;
     curl_global_cleanup();
 }
 
@@ -97,13 +94,19 @@ void CurlTransport::Work() {
         jobs.erase(next);
         lock.unlock();
         HttpResponse response = Perform(job.request);
-        MainThread::Post([alive = std::weak_ptr<bool>(alive), done = std::move(job.done),
-                          response = std::move(response)] {
-            if (const auto live = alive.lock(); live && *live) {
-                done(response);
-            }
-        });
         lock.lock();
+        answers.push_back({std::move(job.done), std::move(response)});
+    }
+}
+
+void CurlTransport::Poll() {
+    std::vector<Answer> ready;
+    {
+        const std::lock_guard lock(mutex);
+        ready.swap(answers);
+    }
+    for (Answer& answer : ready) {
+        answer.done(answer.response);
     }
 }
 

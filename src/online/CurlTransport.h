@@ -1,12 +1,11 @@
 #pragma once
 // The desktop's way to the server: libcurl on one worker thread, one request at a time in the
-// order they are due. Answers are posted to the main thread.
+// order they are due. Answers wait for the main thread's Poll.
 #include "online/HttpTransport.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,12 +20,17 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     void Send(HttpRequest request, Done done) override;
+    void Poll() override;
 
 private:
     struct Job {
         std::chrono::steady_clock::time_point due;
         HttpRequest request;
         Done done;
+    };
+    struct Answer {
+        Done done;
+        HttpResponse response;
     };
 
     void Work();
@@ -36,8 +40,7 @@ private:
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<Job> jobs;
+    std::vector<Answer> answers;
     std::atomic<bool> stopping{false};
-    // Answers of a transport that has gone are dropped on the main thread.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::thread worker;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // How the online games service reaches its server: the desktop's libcurl worker, the page's
-// fetch, or a test's stand-in. Nothing here blocks the caller.
+// fetch, or a test's stand-in. Nothing here blocks the caller, and nothing here reaches the
+// engine from another thread: answers wait in the transport until the main thread polls it, so
+// an engine reset in between (a replay watched from the board) loses none.
 #include <functional>
 #include <string>
 
@@ -28,7 +30,8 @@ class HttpTransport {
 public:
     using Done = std::function<void(const HttpResponse&)>;
     virtual ~HttpTransport() = default;
-    // `done` runs on the main thread at the start of a frame, and never once the transport
-    // has gone.
+    // `done` runs in a later Poll, and never once the transport has gone.
     virtual void Send(HttpRequest request, Done done) = 0;
+    // Main thread, once a frame: runs the `done` of every answer that has come.
+    virtual void Poll() = 0;
 };

@@ -31,7 +31,8 @@ OnlineStore::OnlineStore(PrefsStorage& storage) : storage(storage) {
     if (saved.is_object()) {
         player = ServerApi::ReadPlayer(saved.dump());
     }
-    lastAdded = storage.Read(kLastItem).value_or("");
+    const json last = Read(storage, kLastItem);
+    lastAdded = last.is_string() ? last.get<std::string>() : "";
     const json list = Read(storage, kPendingItem);
     if (list.is_array()) {
         for (const json& entry : list) {
@@ -64,9 +65,7 @@ bool OnlineStore::AddPending(const std::string& replay) {
     pending.push_back(replay);
     WritePending();
     lastAdded = replay;
-    if (!storage.Write(kLastItem, replay)) {
-        Log::Write("online: cannot keep online.last in the store");
-    }
+    Write(storage, kLastItem, json(replay));
     return true;
 }
 

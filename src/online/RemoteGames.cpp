@@ -4,7 +4,8 @@
 #include "local_services/OverlayHost.h"
 #include "online/BoardOverlay.h"
 #include "platform/Log.h"
-#include "platform/MainThread.h"
+#include "platform/SavedReplays.h"
+#include "replay/LinkText.h"
 #include "store/ServiceStore.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ constexpr double kMaxBackoff = 30.0;
 constexpr int kTopRows = 100;
 // Frames a report waits for its run's replay: the game-over screen takes well under a second.
 constexpr int kAwaitFrames = 1800;
+constexpr const char* kOutOfReach = "The server is out of reach: try again later";
 
 // Statuses that will not change on a second try: the run is dropped, with a line saying why.
 bool RefusedForGood(int status) {
@@ -43,13 +45,13 @@ const char* SourceName(BoardView::Source source) {
 }
 } // namespace
 
-RemoteGames::RemoteGames(Parts parts)
-    : local(parts.local), deviceStore(parts.deviceStore), overlays(parts.overlays),
-      store(parts.storage), transport(std::move(parts.transport)),
-      latestRun(std::move(parts.latestRun)), devicePlayer(std::move(parts.devicePlayer)) {}
+RemoteGames::RemoteGames(Dependencies uses)
+    : local(uses.local), deviceStore(uses.deviceStore), overlays(uses.overlays),
+      store(uses.storage), transport(std::move(uses.transport)),
+      latestRun(std::move(uses.latestRun)), devicePlayer(std::move(uses.devicePlayer)),
+      watch(std::move(uses.watch)), replays(uses.replays) {}
 
 RemoteGames::~RemoteGames() {
-    *alive = false;
     if (&Games() == this) {
         SetGames(nullptr);
     }
@@ -63,20 +65,11 @@ void RemoteGames::Activate() {
     local.Activate();
 }
 
-void RemoteGames::Send(HttpRequest request, std::function<void(const HttpResponse&)> then) {
-    transport->Send(std::move(request), [alive = std::weak_ptr<bool>(alive),
-                                         then = std::move(then)](const HttpResponse& r) {
-        if (const auto live = alive.lock(); live && *live) {
-            then(r);
-        }
-    });
-}
-
 // The device's board signs in at once; the server's account comes when the server answers.
 void RemoteGames::Authenticate(std::function<void(bool)> done) {
     local.Authenticate(std::move(done));
     if (store.Player()) {
-        Pump();
+        SendNextRun();
     } else {
         SignIn();
     }
@@ -89,22 +82,22 @@ void RemoteGames::SignIn() {
     signingIn = true;
     HttpRequest request = ServerApi::Register();
     request.delay = backoff;
-    Send(std::move(request), [this](const HttpResponse& r) { SignedIn(r); });
+    transport->Send(std::move(request), [this](const HttpResponse& r) { SignInAnswered(r); });
 }
 
-void RemoteGames::SignedIn(const HttpResponse& response) {
+void RemoteGames::SignInAnswered(const HttpResponse& response) {
     signingIn = false;
     const auto player =
         response.status == 201 ? ServerApi::ReadPlayer(response.body) : std::nullopt;
     if (!player) {
-        Retry(response);
+        BackOff(response);
         SignIn();
         return;
     }
     backoff = 0.0;
     store.SetPlayer(*player);
     Log::Write("online: signed in");
-    Pump();
+    SendNextRun();
 }
 
 void RemoteGames::ReportScore(int64_t score, const std::string& leaderboard,
@@ -114,41 +107,37 @@ void RemoteGames::ReportScore(int64_t score, const std::string& leaderboard,
         return;
     }
     const auto before = latestRun();
-    const bool waiting = awaited.has_value();
     awaited = Awaited{score, before ? before->steps : 0, kAwaitFrames};
-    if (!waiting) {
-        AwaitRun();
-    }
+}
+
+void RemoteGames::Frame() {
+    transport->Poll();
+    CheckAwaitedRun();
 }
 
 // Once a frame until the recorder has the run that made the report, or for a bounded time.
-void RemoteGames::AwaitRun() {
-    MainThread::Post([alive = std::weak_ptr<bool>(alive), this] {
-        const auto live = alive.lock();
-        if (!live || !*live || !awaited) {
-            return;
-        }
-        const auto run = latestRun();
-        if (run && run->steps != awaited->stepsBefore) {
-            const int64_t score = awaited->score;
-            awaited.reset();
-            Collect(*run, score);
-        } else if (--awaited->framesLeft > 0) {
-            AwaitRun();
-        } else {
-            awaited.reset();
-        }
-    });
+void RemoteGames::CheckAwaitedRun() {
+    if (!awaited) {
+        return;
+    }
+    const auto run = latestRun();
+    if (run && run->steps != awaited->stepsBefore) {
+        const int64_t score = awaited->score;
+        awaited.reset();
+        Collect(*run, score);
+    } else if (--awaited->framesLeft <= 0) {
+        awaited.reset();
+    }
 }
 
 // Only a run that made the reported best goes to the server; a lower one cannot change it.
 void RemoteGames::Collect(const Run& run, int64_t score) {
     if (run.score == score && !run.replay.empty() && store.AddPending(run.replay)) {
-        Pump();
+        SendNextRun();
     }
 }
 
-void RemoteGames::Pump() {
+void RemoteGames::SendNextRun() {
     const auto player = store.Player();
     if (sending || !player || store.Pending().empty()) {
         return;
@@ -157,10 +146,11 @@ void RemoteGames::Pump() {
     const std::string replay = store.Pending().front();
     HttpRequest request = ServerApi::Submit(*player, replay);
     request.delay = backoff;
-    Send(std::move(request), [this, replay](const HttpResponse& r) { Delivered(replay, r); });
+    transport->Send(std::move(request),
+                    [this, replay](const HttpResponse& r) { RunAnswered(replay, r); });
 }
 
-void RemoteGames::Delivered(const std::string& replay, const HttpResponse& response) {
+void RemoteGames::RunAnswered(const std::string& replay, const HttpResponse& response) {
     sending = false;
     if (response.status == 200 || RefusedForGood(response.status)) {
         backoff = 0.0;
@@ -179,12 +169,12 @@ void RemoteGames::Delivered(const std::string& replay, const HttpResponse& respo
         SignIn();
         return;
     } else {
-        Retry(response);
+        BackOff(response);
     }
-    Pump();
+    SendNextRun();
 }
 
-void RemoteGames::Retry(const HttpResponse& response) {
+void RemoteGames::BackOff(const HttpResponse& response) {
     if (backoff == 0.0) {
         Log::Write(response.status == 0
                        ? "online: the server is out of reach; runs wait on the device"
@@ -196,8 +186,7 @@ void RemoteGames::Retry(const HttpResponse& response) {
 }
 
 void RemoteGames::ShowLeaderboard(const std::string& id) {
-    // The overlay holds the other reference while it shows.
-    if (view && view.use_count() > 1) {
+    if (BoardShowing()) {
         return;
     }
     leaderboard = id;
@@ -207,14 +196,15 @@ void RemoteGames::ShowLeaderboard(const std::string& id) {
         view->playerId = player->id;
         view->name = player->name;
     }
-    view->submitName = [alive = std::weak_ptr<bool>(alive), this](const std::string& name) {
-        if (const auto live = alive.lock(); live && *live) {
-            SetName(name);
-        }
-    };
+    view->submitName = Guarded([this](const std::string& name) { SetName(name); });
+    if (watch) {
+        view->watchGlobal = Guarded(
+            [this](ServerApi::Board board, const std::string& id) { WatchGlobal(board, id); });
+        view->watchDevice = Guarded([this] { Play(replays->GetReplay("best")); });
+    }
     overlays.Push(std::make_unique<BoardOverlay>(view, overlays.NextSortOrder()));
     // A waiting run goes ahead of the board reads, so the board has it.
-    Pump();
+    SendNextRun();
     LoadBoards();
 }
 
@@ -224,18 +214,21 @@ void RemoteGames::LoadBoards() {
     const int load = ++boardLoad;
     const auto player = store.Player();
     for (const auto board : {ServerApi::Board::AllTime, ServerApi::Board::Today}) {
-        Send(ServerApi::Top(board, kTopRows),
-             [this, board, load](const HttpResponse& r) { BoardRead(load, board, false, r); });
+        transport->Send(
+            ServerApi::Top(board, kTopRows),
+            [this, board, load](const HttpResponse& r) { BoardAnswered(load, board, false, r); });
         if (player) {
             ++boardAnswers;
-            Send(ServerApi::Around(board, player->id, 0),
-                 [this, board, load](const HttpResponse& r) { BoardRead(load, board, true, r); });
+            transport->Send(ServerApi::Around(board, player->id, 0),
+                            [this, board, load](const HttpResponse& r) {
+                                BoardAnswered(load, board, true, r);
+                            });
         }
     }
 }
 
-void RemoteGames::BoardRead(int load, ServerApi::Board board, bool around,
-                            const HttpResponse& response) {
+void RemoteGames::BoardAnswered(int load, ServerApi::Board board, bool around,
+                                const HttpResponse& response) {
     // A later load (after a new name) supersedes this one.
     if (load != boardLoad) {
         return;
@@ -266,17 +259,49 @@ void RemoteGames::BoardRead(int load, ServerApi::Board board, bool around,
 void RemoteGames::ShowDevice() {
     view->source = BoardView::Source::Device;
     view->device = deviceStore.Scores(leaderboard);
+    view->deviceReplay = replays != nullptr && !replays->GetReplay("best").empty();
+}
+
+void RemoteGames::WatchGlobal(ServerApi::Board board, const std::string& playerId) {
+    SayOnBoard(view->watchMessage, "Loading the run...");
+    transport->Send(ServerApi::ReplayOf(board, playerId),
+                    [this](const HttpResponse& r) { ReplayAnswered(r); });
+}
+
+void RemoteGames::ReplayAnswered(const HttpResponse& response) {
+    // The player closed the board meanwhile: nothing starts by itself.
+    if (!BoardShowing()) {
+        return;
+    }
+    const auto text = response.status == 200 ? ServerApi::ReadReplay(response.body) : std::nullopt;
+    std::string error;
+    const auto bytes = text ? LinkText::Decode(*text, error) : std::nullopt;
+    if (!bytes) {
+        SayOnBoard(view->watchMessage,
+                   response.status == 0 ? kOutOfReach : "This run cannot be watched");
+        return;
+    }
+    Play(*bytes);
+}
+
+// The board opens again when the replay ends, where the player left it.
+void RemoteGames::Play(std::span<const uint8_t> bytes) {
+    SayOnBoard(view->watchMessage, watch(bytes, Guarded([this] { ShowLeaderboard(leaderboard); })));
+}
+
+void RemoteGames::SayOnBoard(std::string& message, const std::string& text) {
+    message = text;
+    ++view->version;
 }
 
 void RemoteGames::SetName(const std::string& name) {
     const auto player = store.Player();
     if (!player) {
-        view->nameMessage = "Not signed in yet: try again in a moment";
-        ++view->version;
+        SayOnBoard(view->nameMessage, "Not signed in yet: try again in a moment");
         return;
     }
-    Send(ServerApi::SetName(*player, name),
-         [this, name](const HttpResponse& r) { NameAnswered(name, r); });
+    transport->Send(ServerApi::SetName(*player, name),
+                    [this, name](const HttpResponse& r) { NameAnswered(name, r); });
 }
 
 void RemoteGames::NameAnswered(const std::string& name, const HttpResponse& response) {
@@ -290,10 +315,9 @@ void RemoteGames::NameAnswered(const std::string& name, const HttpResponse& resp
         return;
     }
     const std::string message = ServerApi::ErrorMessage(response.body);
-    view->nameMessage = response.status == 0 ? "The server is out of reach: try again later"
-                        : message.empty()    ? "The server refused the name"
-                                             : message;
-    ++view->version;
+    SayOnBoard(view->nameMessage, response.status == 0 ? kOutOfReach
+                                  : message.empty()    ? "The server refused the name"
+                                                       : message);
 }
 
 std::vector<std::string> RemoteGames::StatsLines() const {

@@ -4,6 +4,7 @@
 // an answer, and the world board in the leaderboard overlay. The device's own board is kept
 // too, and shown, saying so, while the server is out of reach. Nothing here waits on the
 // network: answers come back at the start of a frame.
+#include "local_services/LocalGames.h"
 #include "online/BoardView.h"
 #include "online/HttpTransport.h"
 #include "online/OnlineStore.h"
@@ -13,12 +14,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-class LocalGames;
 class OverlayHost;
 class PrefsStorage;
+class SavedReplays;
 class ServiceStore;
 
 class RemoteGames : public GamesService {
@@ -31,8 +34,10 @@ public:
         std::string replay;
     };
     using LatestRun = std::function<std::optional<Run>()>;
+    using Watch = LocalGames::Watch;
 
-    struct Parts {
+    // What it builds on and reaches.
+    struct Dependencies {
         // The device's board, which keeps every report too.
         LocalGames& local;
         ServiceStore& deviceStore;
@@ -43,9 +48,13 @@ public:
         LatestRun latestRun;
         // How the device's board names this player.
         std::string devicePlayer = "You";
+        // Where a row's replay plays; none: the rows cannot be watched.
+        Watch watch;
+        // The replay of this device's best ("best"); may be null.
+        const SavedReplays* replays = nullptr;
     };
 
-    explicit RemoteGames(Parts parts);
+    explicit RemoteGames(Dependencies uses);
     ~RemoteGames() override;
     RemoteGames(const RemoteGames&) = delete;
     RemoteGames& operator=(const RemoteGames&) = delete;
@@ -57,6 +66,9 @@ public:
                      std::function<void(bool)> done) override;
     void ShowLeaderboard(const std::string& leaderboard) override;
 
+    // Main thread, once a frame (the services' phase): the server's answers, the awaited run.
+    void Frame();
+
     // The display name, as the server will show it; the answer lands in the overlay.
     void SetName(const std::string& name);
 
@@ -67,18 +79,31 @@ public:
 
 private:
     void SignIn();
-    void SignedIn(const HttpResponse& response);
-    void AwaitRun();
+    void SignInAnswered(const HttpResponse& response);
+    void CheckAwaitedRun();
     void Collect(const Run& run, int64_t score);
-    void Pump();
-    void Delivered(const std::string& replay, const HttpResponse& response);
-    void Retry(const HttpResponse& response);
+    // The oldest waiting run to the server, unless one is on its way.
+    void SendNextRun();
+    void RunAnswered(const std::string& replay, const HttpResponse& response);
+    void BackOff(const HttpResponse& response);
     void LoadBoards();
-    void BoardRead(int load, ServerApi::Board board, bool around, const HttpResponse& response);
+    void BoardAnswered(int load, ServerApi::Board board, bool around, const HttpResponse& response);
     void ShowDevice();
+    bool BoardShowing() const { return view && view.use_count() > 1; }
+    void WatchGlobal(ServerApi::Board board, const std::string& playerId);
+    void ReplayAnswered(const HttpResponse& response);
+    void Play(std::span<const uint8_t> bytes);
+    void SayOnBoard(std::string& message, const std::string& text);
     void NameAnswered(const std::string& name, const HttpResponse& response);
-    // Runs `then` with the answer unless this service has gone.
-    void Send(HttpRequest request, std::function<void(const HttpResponse&)> then);
+    // `action`, to run later from outside (the overlay, the end of a replay): it does nothing
+    // once this service has gone. The transport's answers need none: it goes with this.
+    template <typename Action> auto Guarded(Action action) {
+        return [alive = std::weak_ptr<bool>(alive), action = std::move(action)](auto&&... args) {
+            if (!alive.expired()) {
+                action(std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
 
     LocalGames& local;
     ServiceStore& deviceStore;
@@ -87,6 +112,8 @@ private:
     std::unique_ptr<HttpTransport> transport;
     LatestRun latestRun;
     std::string devicePlayer;
+    Watch watch;
+    const SavedReplays* replays;
 
     // The identifier the game shows: the device's board is kept under it.
     std::string leaderboard;
@@ -108,5 +135,6 @@ private:
         int framesLeft = 0;
     };
     std::optional<Awaited> awaited;
+    // Expires with this service.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

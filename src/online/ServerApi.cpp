@@ -45,6 +45,11 @@ std::optional<int64_t> Integer(const json& object, const char* key) {
     return it->get<int64_t>();
 }
 
+// An id goes into a path only as the server could have made it.
+std::string PathId(const std::string& playerId) {
+    return ServerApi::IsHex(playerId, kIdChars) ? playerId : "0";
+}
+
 std::optional<BoardRow> ReadRow(const json& row) {
     if (!row.is_object()) {
         return std::nullopt;
@@ -80,12 +85,15 @@ HttpRequest ServerApi::Top(Board board, int limit) {
 }
 
 HttpRequest ServerApi::Around(Board board, const std::string& playerId, int neighbours) {
-    // The id goes into the path: only what the server could have made.
-    const std::string id = IsHex(playerId, kIdChars) ? playerId : "0";
     return {"GET",
-            std::string("/api/boards/") + BoardName(board) + "/around/" + id +
+            std::string("/api/boards/") + BoardName(board) + "/around/" + PathId(playerId) +
                 "?n=" + std::to_string(std::clamp(neighbours, 0, 10)),
             "", "", 0.0};
+}
+
+HttpRequest ServerApi::ReplayOf(Board board, const std::string& playerId) {
+    return {"GET", std::string("/api/replays/") + BoardName(board) + "/" + PathId(playerId), "", "",
+            0.0};
 }
 
 std::optional<PlayerCredentials> ServerApi::ReadPlayer(const std::string& body) {
@@ -122,6 +130,11 @@ std::optional<GlobalBoard> ServerApi::ReadBoard(const std::string& body) {
         board.rows.push_back(*read);
     }
     return board;
+}
+
+std::optional<std::string> ServerApi::ReadReplay(const std::string& body) {
+    const json value = Parse(body);
+    return value.is_null() ? std::nullopt : String(value, "replay");
 }
 
 std::string ServerApi::ErrorMessage(const std::string& body) {

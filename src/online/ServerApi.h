@@ -36,11 +36,15 @@ public:
     static HttpRequest Submit(const PlayerCredentials& player, const std::string& replay);
     static HttpRequest Top(Board board, int limit);
     static HttpRequest Around(Board board, const std::string& playerId, int neighbours);
+    // The replay of a player's best on `board`.
+    static HttpRequest ReplayOf(Board board, const std::string& playerId);
 
     static std::optional<PlayerCredentials> ReadPlayer(const std::string& body);
     // The name a name change ended with (the server trims it).
     static std::optional<std::string> ReadName(const std::string& body);
     static std::optional<GlobalBoard> ReadBoard(const std::string& body);
+    // The replay's link text.
+    static std::optional<std::string> ReadReplay(const std::string& body);
     // The server's message of an error answer, for the player's eyes; empty when none.
     static std::string ErrorMessage(const std::string& body);
     // Ids and secrets as the server makes them: lowercase hex of the given length.

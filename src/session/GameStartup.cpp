@@ -50,6 +50,10 @@ LocalServices& GameStartup::OpenServices(std::unique_ptr<SavedPrefs> prefs,
     return *services;
 }
 
+void GameStartup::ReinstallStore() {
+    SetPrefs(store.get());
+}
+
 void GameStartup::Boot(FrameObserver* observer,
                        std::function<std::vector<std::string>()> moreStats) {
     GameSession::Config config;

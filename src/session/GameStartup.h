@@ -42,6 +42,9 @@ public:
     void Boot(FrameObserver* observer,
               std::function<std::vector<std::string>()> moreStats = nullptr);
 
+    // The store into a core that was reset since it opened (a replay watched in between).
+    void ReinstallStore();
+
     bool Booted() const { return session != nullptr; }
     GameSession& Session() { return *session; }
     RecordingAudio& Silent() { return silent; }

@@ -1,7 +1,5 @@
 #include "web/FetchTransport.h"
 
-#include "platform/MainThread.h"
-
 #include <emscripten.h>
 
 // clang-format off
@@ -59,16 +57,21 @@ void FetchTransport::Send(HttpRequest request, Done done) {
 }
 
 void FetchTransport::Answered(int id, int status, const char* body, int retryAfter) {
-    HttpResponse response{status, status == 0 ? "" : body, retryAfter};
-    MainThread::Post([id, response = std::move(response)] {
-        if (current == nullptr) {
-            return;
-        }
-        const auto it = current->waiting.find(id);
-        if (it != current->waiting.end()) {
+    if (current != nullptr) {
+        current->answers.emplace_back(id,
+                                      HttpResponse{status, status == 0 ? "" : body, retryAfter});
+    }
+}
+
+void FetchTransport::Poll() {
+    std::vector<std::pair<int, HttpResponse>> ready;
+    ready.swap(answers);
+    for (const auto& [id, response] : ready) {
+        const auto it = waiting.find(id);
+        if (it != waiting.end()) {
             Done done = std::move(it->second);
-            current->waiting.erase(it);
+            waiting.erase(it);
             done(response);
         }
-    });
+    }
 }

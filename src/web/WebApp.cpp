@@ -14,6 +14,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWatch.h"
+#include "replay/WatchSwitch.h"
 #include "scenes/Sprites.h"
 #include "session/FixedStepClock.h"
 #include "session/GameSession.h"
@@ -22,8 +23,6 @@
 #include "web/FetchTransport.h"
 #include "web/LocalStorage.h"
 #include "web/WebDriver.h"
-
-#include <emscripten.h>
 
 #include <cstdio>
 #include <emscripten.h>
@@ -94,7 +93,11 @@ int WebApp::Start() {
             }
             Log::Write("app: foreground");
         });
-    driver->Start(startup->Session());
+    if (frames) {
+        driver->Start(*frames);
+    } else {
+        driver->Start(startup->Session());
+    }
     return 0;
 }
 
@@ -107,12 +110,26 @@ void WebApp::SetUpPlay() {
     // in. Due reminders are logged.
     LocalServices& services = startup->OpenServices(std::move(store), {}, {}, adsFill);
     recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, adsFill, prefs);
+    // After a replay watched from the board, the game starts again with a recorder of its own,
+    // in the same place: what reads it keeps reading the latest.
+    frames = std::make_unique<WatchSwitch>(
+        *startup, services, options,
+        [this, adsFill] {
+            *recorder = ReplayRecorder(FixedStepClock::kStep, adsFill, prefs);
+            BootPlay();
+        },
+        FixedStepClock::kStep);
     // The world board of the server that serves the page; the waiting runs and the account
     // are kept in the page's storage.
     online = std::make_unique<RemoteGames>(
-        RemoteGames::Parts{services.DeviceGames(), services.Store(), services.Overlays(), *storage,
-                           std::make_unique<FetchTransport>(), RecordedRun(*recorder), "You"});
-    services.UseGames(*online);
+        RemoteGames::Dependencies{services.DeviceGames(), services.Store(), services.Overlays(),
+                                  *storage, std::make_unique<FetchTransport>(),
+                                  RecordedRun(*recorder), "You", frames->Watcher(), prefs});
+    services.UseGames(*online, [&online = *online] { online.Frame(); });
+    BootPlay();
+}
+
+void WebApp::BootPlay() {
     SetRunTally(recorder.get());
     startup->Boot(recorder.get(), [this] { return online->StatsLines(); });
 }
@@ -137,8 +154,12 @@ void WebApp::SetUpWatch() {
 std::string WebApp::Stats() const {
     std::string text;
     if (startup && startup->Booted()) {
-        for (const std::string& line : startup->Session().StatsLines()) {
+        const GameSession& session = frames ? frames->Current() : startup->Session();
+        for (const std::string& line : session.StatsLines()) {
             text += line + "\n";
+        }
+        if (frames) {
+            text += std::string("watching: ") + (frames->Watching() ? "yes" : "no") + "\n";
         }
     }
     return text;

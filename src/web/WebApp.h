@@ -14,6 +14,7 @@ struct Replay;
 class LocalStorage;
 class MixerAudio;
 class RemoteGames;
+class WatchSwitch;
 class WebDriver;
 
 class WebApp {
@@ -37,6 +38,8 @@ private:
     void SetUpPlay();
     // A replay the page was opened with (#replay=...), against a store of its own.
     void SetUpWatch();
+    // The game's session on the recorder, at the start and after a replay from the board.
+    void BootPlay();
 
     Options options;
     // Members go in reverse: the window first, then the engine's objects with the start-up
@@ -52,5 +55,7 @@ private:
     // The online games while playing; they outlive the services that reach them.
     std::unique_ptr<RemoteGames> online;
     std::unique_ptr<GameStartup> startup;
+    // While playing: the frames the driver runs, the game's or a replay's from the board.
+    std::unique_ptr<WatchSwitch> frames;
     std::unique_ptr<WebDriver> driver;
 };

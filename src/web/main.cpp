@@ -80,8 +80,6 @@ EMSCRIPTEN_KEEPALIVE const char* hueroll_prefs() {
     return answer.c_str();
 }
 
-// "x y" in drawing-buffer pixels (y up) of the active control bound to "Class.Operation", or
-// empty: the page's tests touch the real button there.
 // Text into the input field whose end-of-edit listener is "Class.Operation", and the edit
 // ended, as the --script "enter" action does; 1 when there was such a field.
 EMSCRIPTEN_KEEPALIVE int hueroll_enter(const char* name, const char* text) {
@@ -93,6 +91,8 @@ EMSCRIPTEN_KEEPALIVE void hueroll_fetch_done(int id, int status, const char* bod
     FetchTransport::Answered(id, status, body, retryAfter);
 }
 
+// "x y" in drawing-buffer pixels (y up) of the active control bound to "Class.Operation", or
+// empty: the page's tests touch the real button there.
 EMSCRIPTEN_KEEPALIVE const char* hueroll_control_position(const char* name) {
     const auto position = EngineCore::Get().ControlPosition(name);
     answer = position ? std::to_string(position->x) + " " + std::to_string(position->y) : "";

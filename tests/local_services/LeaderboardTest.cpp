@@ -9,21 +9,8 @@
 namespace {
 class LeaderboardTest : public ServicesFixture {
 protected:
-    // The texts of the leaderboard overlay's rows, "rank name score" each.
-    static std::vector<std::string> Rows() {
-        std::vector<std::string> rows;
-        for (const auto& o : EngineCore::Get().AllObjects()) {
-            if (o->name != "Row" || !o->ActiveInHierarchy()) {
-                continue;
-            }
-            std::string row;
-            for (const Transform* cell : o->GetTransform().Children()) {
-                row += (row.empty() ? "" : " ") + cell->Owner().Get<Text>()->text;
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    // "rank name score" of each row of the leaderboard overlay.
+    static std::vector<std::string> Rows() { return Texts("Row"); }
     static SceneObject* OverlayClose() {
         for (const auto& o : EngineCore::Get().AllObjects()) {
             if (o->name == "Close" && o->ActiveInHierarchy()) {

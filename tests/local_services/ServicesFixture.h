@@ -2,6 +2,7 @@
 // The whole game booted headless on the real local services, their data in a fresh folder.
 #include "local_services/LocalServices.h"
 #include "platform/BuildSettings.h"
+#include "platform/Text.h"
 #include "platform/Time.h"
 #include "screens/ScreenFlowFixture.h"
 
@@ -53,6 +54,28 @@ protected:
     void StartFilled(bool adsFill = true) {
         Start(adsFill);
         game->StepSeconds(1.2f);
+    }
+    // The texts of the active objects named `objectName`: an object's own text, else its
+    // children's ("rank name score" of a leaderboard row), one entry each.
+    static std::vector<std::string> Texts(const std::string& objectName) {
+        std::vector<std::string> texts;
+        for (const auto& o : EngineCore::Get().AllObjects()) {
+            if (o->name != objectName || !o->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const Text* text = o->Get<Text>()) {
+                texts.push_back(text->text);
+                continue;
+            }
+            std::string row;
+            for (const Transform* cell : o->GetTransform().Children()) {
+                if (const Text* text = cell->Owner().Get<Text>()) {
+                    row += (row.empty() ? "" : " ") + text->text;
+                }
+            }
+            texts.push_back(row);
+        }
+        return texts;
     }
     bool StepUntilOverlay(int limit = 600) {
         return game->StepUntil([this] { return services->OverlayShowing(); }, limit);

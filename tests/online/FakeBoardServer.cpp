@@ -94,9 +94,9 @@ std::vector<std::string> FakeBoardServer::Secrets() const {
     return secrets;
 }
 
-void FakeBoardServer::AddPlayer(const std::string& name, int64_t best) {
+void FakeBoardServer::AddPlayer(const std::string& name, int64_t best, const std::string& replay) {
     const std::lock_guard lock(mutex);
-    players[Hex(32)] = {Hex(64), name, best, ++order};
+    players[Hex(32)] = {Hex(64), name, best, ++order, replay};
 }
 
 std::string FakeBoardServer::Authorised(const std::string& header) const {
@@ -141,7 +141,7 @@ void FakeBoardServer::Routes(httplib::Server& s) {
         const std::lock_guard lock(mutex);
         ++registrations;
         const std::string id = Hex(32);
-        players[id] = {Hex(64), "", -1, ++order};
+        players[id] = {Hex(64), "", -1, ++order, ""};
         Answer(response, 201, {{"id", id}, {"secret", players[id].secret}, {"name", ""}});
     });
     s.Put("/api/players/me/name",
@@ -175,7 +175,10 @@ void FakeBoardServer::Routes(httplib::Server& s) {
         runs.insert(replay);
         Player& player = players[id];
         const int64_t score = std::stoll(match[1]);
-        player.best = std::max(player.best, score);
+        if (score > player.best) {
+            player.best = score;
+            player.replay = replay;
+        }
         Answer(response, 200,
                {{"score", score},
                 {"accepted", true},
@@ -187,6 +190,15 @@ void FakeBoardServer::Routes(httplib::Server& s) {
           [this](const httplib::Request& request, httplib::Response& response) {
               const std::lock_guard lock(mutex);
               response.set_content(BoardJson(request.matches[1], ""), "application/json");
+          });
+    s.Get(R"(/api/replays/(alltime|today)/([0-9a-f]+))",
+          [this](const httplib::Request& request, httplib::Response& response) {
+              const std::lock_guard lock(mutex);
+              const auto it = players.find(request.matches[2]);
+              if (it == players.end() || it->second.replay.empty()) {
+                  return Error(response, 404, "not_found", "No replay");
+              }
+              Answer(response, 200, {{"replay", it->second.replay}});
           });
     s.Get(R"(/api/boards/(alltime|today)/around/([0-9a-f]+))",
           [this](const httplib::Request& request, httplib::Response& response) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small stand-in of the leaderboard server on a loopback port, in the test's process: the
-// API's players, names, scores and boards, with a replay "run-SCORE-TAG" worth SCORE. It can
+// API's players, names, scores, boards and their replays, with a replay "run-SCORE-TAG" worth
+// SCORE. It can
 // go away and come back on the same port, to be out of reach in between.
 #include <cstdint>
 #include <map>
@@ -31,8 +32,8 @@ public:
     int Runs() const;
     // Seen in any request's Authorization header: a player's secret is known to it.
     std::vector<std::string> Secrets() const;
-    // A player made on the server side (another device), with its best.
-    void AddPlayer(const std::string& name, int64_t best);
+    // A player made on the server side (another device), with its best and that run's replay.
+    void AddPlayer(const std::string& name, int64_t best, const std::string& replay = "");
 
 private:
     struct Player {
@@ -40,6 +41,7 @@ private:
         std::string name;
         int64_t best = -1;
         int order = 0;
+        std::string replay;
     };
     void Routes(httplib::Server& server);
     std::string Authorised(const std::string& header) const;

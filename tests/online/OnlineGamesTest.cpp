@@ -2,8 +2,8 @@
 #include "local_services/ServicesFixture.h"
 #include "online/CurlTransport.h"
 #include "online/RemoteGames.h"
-#include "platform/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -17,11 +17,13 @@ protected:
         ScreenFlowFixture::TearDown();
         online.reset();
         ServicesFixture::TearDown();
-        Log::SetSink(nullptr);
     }
 
     // A start of the game on this device with the server's address set.
     void StartOnline() {
+        if (game) {
+            earlierLog.insert(earlierLog.end(), game->LogLines().begin(), game->LogLines().end());
+        }
         game.reset();
         online.reset();
         services.reset();
@@ -29,11 +31,11 @@ protected:
         config.dataDir = dataDir;
         config.player = "You";
         services = std::make_unique<LocalServices>(std::move(config));
-        online = std::make_unique<RemoteGames>(
-            RemoteGames::Parts{services->DeviceGames(), services->Store(), services->Overlays(),
-                               services->Store(), std::make_unique<CurlTransport>(server.Address()),
-                               [this] { return Recorded(); }, "You"});
-        services->UseGames(*online);
+        online = std::make_unique<RemoteGames>(RemoteGames::Dependencies{
+            services->DeviceGames(), services->Store(), services->Overlays(), services->Store(),
+            std::make_unique<CurlTransport>(server.Address()), [this] { return Recorded(); }, "You",
+            nullptr, nullptr});
+        services->UseGames(*online, [this] { online->Frame(); });
         TestGame::Options options;
         options.services = services.get();
         Boot(std::move(options));
@@ -70,25 +72,11 @@ protected:
         }
         return std::nullopt;
     }
-    void CaptureLog() {
-        Log::SetSink([this](std::string_view line) { logLines.emplace_back(line); });
-    }
-    static std::vector<std::string> Texts(const std::string& objectName) {
-        std::vector<std::string> texts;
-        for (const auto& o : EngineCore::Get().AllObjects()) {
-            if (o->name == objectName && o->ActiveInHierarchy()) {
-                if (const Text* text = o->Get<Text>()) {
-                    texts.push_back(text->text);
-                    continue;
-                }
-                std::string row;
-                for (const Transform* cell : o->GetTransform().Children()) {
-                    row += (row.empty() ? "" : " ") + cell->Owner().Get<Text>()->text;
-                }
-                texts.push_back(row);
-            }
-        }
-        return texts;
+    // Every line since the first start: each start's game keeps its own, from its first frame.
+    std::vector<std::string> AllLog() const {
+        std::vector<std::string> lines = earlierLog;
+        lines.insert(lines.end(), game->LogLines().begin(), game->LogLines().end());
+        return lines;
     }
     void OpenBoard() {
         Click("LostScript.HomeButton");
@@ -102,19 +90,19 @@ protected:
     std::optional<RemoteGames::Run> nextRun;
     std::optional<RemoteGames::Run> recorded;
     uint32_t runs = 0;
-    std::vector<std::string> logLines;
+    std::vector<std::string> earlierLog;
 };
 } // namespace
 
 TEST_F(OnlineGamesTest, SignsInOnceAcrossStartsAndNeverLogsTheSecret) {
     server.Start();
     StartOnline();
-    CaptureLog();
     ASSERT_TRUE(Await([this] { return online->SignedIn(); }));
     StartOnline();
     EXPECT_TRUE(online->SignedIn());
     PlayRun(3, "a");
-    ASSERT_TRUE(Await([this] { return server.Runs() == 1; }));
+    // Delivered: the server has it and the game has its answer.
+    ASSERT_TRUE(Await([this] { return server.Runs() == 1 && online->Pending() == 0; }));
     EXPECT_EQ(server.Registrations(), 1);
 
     // The store keeps the account; no log line carries its secret.
@@ -123,8 +111,10 @@ TEST_F(OnlineGamesTest, SignsInOnceAcrossStartsAndNeverLogsTheSecret) {
     ASSERT_EQ(server.Secrets().size(), 1u);
     const std::string secret = server.Secrets()[0];
     EXPECT_NE(saved->find(secret), std::string::npos);
-    EXPECT_FALSE(logLines.empty());
-    for (const std::string& line : logLines) {
+    const auto log = AllLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "online: signed in"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "online: run delivered"), log.end());
+    for (const std::string& line : log) {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 }
@@ -134,9 +124,11 @@ TEST_F(OnlineGamesTest, ARunWaitsOutAnOutageAndARestartAndArrivesOnce) {
     StartOnline();
     ASSERT_TRUE(Await([this] { return online->SignedIn(); }));
     server.Stop();
-    CaptureLog();
     PlayRun(4, "outage");
-    ASSERT_TRUE(Await([this] { return online->Pending() == 1 && !logLines.empty(); }));
+    ASSERT_TRUE(Await([this] {
+        return online->Pending() == 1 &&
+               game->Logged("online: the server is out of reach; runs wait on the device");
+    }));
     // A lower run changes nothing the server could show: it does not wait with it.
     PlayRun(2, "lower");
     game->Step(5);

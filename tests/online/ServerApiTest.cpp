@@ -47,6 +47,8 @@ TEST(ServerApiTest, AnswersThatAreNotWhatTheApiPromisesReadAsNothing) {
     }
     EXPECT_EQ(ServerApi::ErrorMessage(R"({"error":"bad_name","message":"Too long"})"), "Too long");
     EXPECT_EQ(ServerApi::ErrorMessage("<html>"), "");
+    EXPECT_EQ(ServerApi::ReadReplay(R"({"replay":"AbC-_"})"), "AbC-_");
+    EXPECT_FALSE(ServerApi::ReadReplay(R"({"replay":7})").has_value());
 }
 
 TEST(ServerApiTest, RequestsCarryTheirBodyAndAuthorisationAsTheApiSays) {
@@ -60,6 +62,10 @@ TEST(ServerApiTest, RequestsCarryTheirBodyAndAuthorisationAsTheApiSays) {
     EXPECT_EQ(ServerApi::Top(ServerApi::Board::Today, 500).path, "/api/boards/today?limit=100");
     EXPECT_EQ(ServerApi::Around(ServerApi::Board::AllTime, kId, 0).path,
               "/api/boards/alltime/around/" + kId + "?n=0");
+    EXPECT_EQ(ServerApi::ReplayOf(ServerApi::Board::Today, kId).path, "/api/replays/today/" + kId);
+    // A row's id from the server's answer goes into the path only as the server makes ids.
+    EXPECT_EQ(ServerApi::ReplayOf(ServerApi::Board::AllTime, "../players").path,
+              "/api/replays/alltime/0");
     // Text that is not UTF-8 goes out replaced rather than failing.
     EXPECT_FALSE(ServerApi::SetName(player, "\xff").body.empty());
 }

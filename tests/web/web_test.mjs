@@ -729,7 +729,7 @@ async function main() {
       }
     });
 
-    await check("two players on the world board, through a reload and an outage", async () => {
+    await check("two players on the world board, through a reload and an outage, and a row watched", async () => {
       // A server of its own whose store outlives a stop, and a browser for each player.
       const data = mkdtempSync(join(tmpdir(), "hueroll-board-"));
       let board = await serve(buildDir, { data });
@@ -801,6 +801,19 @@ async function main() {
                `board_alltime: ${stat(after, "board_alltime")}`);
         expect(rows(stat(after, "board_alltime")).length === 2, `board_alltime: ${stat(after, "board_alltime")}`);
         await ada.screenshot("board-global");
+        // Bo's row plays his run, marked REPLAY; a tap ends it, the board is back, and nothing
+        // Ada keeps has changed.
+        const kept = JSON.stringify(await ada.storedPrefs());
+        const boName = (await ada.widgets()).filter((w) => w.kind === "text" && w.name === "Name")[1];
+        await ada.touch((boName.x0 + boName.x1) / 2, (boName.y0 + boName.y1) / 2);
+        await ada.until("Bo's run", stats, (t) => stat(t, "watching") === "yes", 30);
+        await ada.until("Bo's run playing", stats, (t) => Number(stat(t, "frames")) >= 120, 30);
+        await ada.screenshot("board-watch");
+        await ada.touch(kWidth / 2, kHeight / 2);
+        await ada.until("the board again", stats, (t) => stat(t, "watching") === "no" &&
+                        stat(t, "board") === "global", 30);
+        expect(JSON.stringify(await ada.storedPrefs()) === kept,
+               `saved ${JSON.stringify(await ada.storedPrefs())}, before the replay ${kept}`);
         // The failed fetches of the stopped server are the point here, not errors.
         ada.errors = ada.errors.filter((e, i) => i < errorsBefore ||
                                                 !(e.includes(boardOrigin) || e.includes("ERR_CONNECTION_REFUSED")));
