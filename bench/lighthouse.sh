@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lighthouse 12.2.3 (from npm, its mobile defaults) against Debian's Chromium on the built page:
 # RUNS runs (5 unless set), the median of each category and how many runs gave a performance
-# score at all, into bench/lighthouse-results.txt. Needs a web build (scripts/web-build.sh).
+# score at all, into bench/lighthouse-results.txt. Needs a web build (scripts/web-build.sh) and
+# hueroll-server (the release preset), which serves it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
@@ -11,17 +12,25 @@ if [ ! -x "$tool/node_modules/.bin/lighthouse" ]; then
     npm install --prefix "$tool" --no-audit --no-fund lighthouse@12.2.3 >/dev/null
 fi
 work=$(mktemp -d)
-node scripts/web-serve.mjs build/web 127.0.0.1 0 >"$work/serve.log" &
+mkdir "$work/data"
+build/release/hueroll-server --web build/web/site --host 127.0.0.1 --port 0 --data "$work/data" \
+    >"$work/serve.log" 2>&1 &
 server=$!
 trap 'kill $server; rm -rf "$work"' EXIT
 for _ in $(seq 50); do
-    grep -q "served at" "$work/serve.log" && break
+    grep -q "serving http" "$work/serve.log" && break
     sleep 0.1
 done
-url=$(sed -n 's/.*served at \(http[^ ]*\)$/\1/p' "$work/serve.log" | head -1)index.html
+url=$(grep -o 'serving http://[^/]*/' "$work/serve.log" | head -n 1 | cut -d' ' -f2)index.html
+# This machine's closed network: no background connections. Chromium runs as root only
+# without its sandbox.
+flags="--headless=new --disable-background-networking --disable-component-update --disable-sync"
+if [ "$(id -u)" -eq 0 ]; then
+    flags+=" --no-sandbox"
+fi
 for i in $(seq "$runs"); do
     CHROME_PATH=$(command -v chromium) "$tool/node_modules/.bin/lighthouse" "$url" --quiet \
-        --chrome-flags="--headless=new --no-sandbox" --output=json --output-path="$work/$i.json"
+        --chrome-flags="$flags" --output=json --output-path="$work/$i.json"
 done
 {
     echo "# $(date -u +%Y-%m-%dT%H:%MZ) $(uname -m), $(nproc) cores, $(chromium --version 2>/dev/null)," \

@@ -47,6 +47,9 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
             error = SDL_GetError();
             continue;
         }
+        // The buffer's size before the context: a resize after it reallocates the drawing
+        // buffer (a long task of the first frame where the browser's GL is software).
+        driver->FitCanvas();
         driver->context = SDL_GL_CreateContext(driver->window);
         if (driver->context != nullptr) {
             break;

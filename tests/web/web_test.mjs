@@ -550,6 +550,9 @@ async function main() {
       const stored = await page.storedPrefs();
       expect(stored.best >= 3, `best ${stored.best} stored`);
       expect(stored.played >= 1, `played ${stored.played} stored`);
+      // The run's score went into the services' store (the page's own build of SQLite).
+      const refused = page.logLines.filter((l) => l.startsWith("local services: cannot"));
+      expect(refused.length === 0, refused.join("\n"));
     });
 
     await check("runs played in the page verify natively and in the wasm verifier", async () => {
@@ -719,7 +722,7 @@ async function main() {
         const repeat = wire.counter.bytes;
         figures["first visit bytes on the wire"] = first;
         figures["repeat start bytes on the wire"] = repeat;
-        expect(first <= 850 * 1024, `first visit ${first} bytes`);
+        expect(first <= 550 * 1024, `first visit ${first} bytes`);
         expect(repeat <= 20 * 1024, `repeat start ${repeat} bytes`);
         expect(visitor.errors.length === 0, visitor.errors.join("\n"));
       } finally {
