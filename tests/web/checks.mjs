@@ -1,6 +1,9 @@
-// What the browser tests share whichever browser runs them: the check runner, the WCAG contrast
-// and touch-target measures of a shown screen, and a tour of every screen. A page here is either
-// runner's Page: evaluate, until, touch, open, screenshot (decoded), widgets, controlAt.
+// What the browser tests share whichever browser runs them: the check runner, the game's page as
+// either browser drives it, the WCAG contrast and touch-target measures of a shown screen, a tour
+// of every screen, and the verifiers of a played run.
+import { spawnSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -13,6 +16,112 @@ export function parsePairs(text, separator) {
     const at = l.indexOf(separator);
     return [l.slice(0, at), Number(l.slice(at + 1))];
   }));
+}
+
+// The native game beside the web build (CI builds it first), and the web build's own verifier
+// under Node, both given a replay file: exit 0 and "verdict: agree" when it reproduces.
+export const nativeGameOf = (buildDir) => join(buildDir, "..", "release", "hueroll");
+const settingsFile = new URL("../../data/hueroll.settings", import.meta.url).pathname;
+
+function verifies(command, args) {
+  const run = spawnSync(command, args, { encoding: "utf8" });
+  return { ok: run.status === 0 && run.stdout.includes("verdict: agree"),
+           text: `${run.status} ${run.stdout}${run.stderr}` };
+}
+
+export function verifyReplay(buildDir, file) {
+  const nativeGame = nativeGameOf(buildDir);
+  expect(existsSync(nativeGame), `${nativeGame} is missing: build the release preset first`);
+  for (const [where, result] of [
+    ["natively", verifies(nativeGame, ["--verify", file])],
+    ["in the wasm verifier", verifies(process.execPath,
+      [join(buildDir, "hueroll-verify.js"), "--settings", settingsFile, "--verify", file])],
+  ]) {
+    expect(result.ok, `${file} does not verify ${where}: ${result.text}`);
+  }
+}
+
+// The game's page in a browser; a runner's subclass gives evaluate(expression), touch(x, y),
+// open(query, { reload }), screenshot(name) (decoded) and resize(width, height). Errors and
+// warnings of the page go to `errors`, its log lines to `logLines`.
+export class GamePage {
+  constructor(origin) {
+    this.origin = origin;
+    this.errors = [];
+    this.logLines = [];
+  }
+
+  // Polls `probe` (an expression) until `accept` takes its value; the bound is generous, the
+  // outcome does not depend on it.
+  async until(what, probe, accept, seconds = 60) {
+    const deadline = Date.now() + seconds * 1000;
+    let value;
+    while (Date.now() < deadline) {
+      // A page still loading may not have the game yet: that is "not yet", not a failure.
+      try {
+        value = await this.evaluate(probe);
+        if (accept(value)) return value;
+      } catch (e) {
+        value = e.message;
+      }
+      await sleep(50);
+    }
+    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(value)})`);
+  }
+
+  async stats() {
+    const text = await this.evaluate("Module.huerollStats()");
+    return Object.fromEntries(text.trim().split("\n").map((l) => {
+      const at = l.indexOf(": ");
+      return [l.slice(0, at), l.slice(at + 2)];
+    }));
+  }
+
+  // The game's own store, and what the browser's storage holds.
+  async prefs() {
+    return parsePairs(await this.evaluate("Module.UTF8ToString(Module._hueroll_prefs())"), "=");
+  }
+
+  async storedPrefs() {
+    const text = await this.evaluate("localStorage.getItem('hueroll.prefs')");
+    if (text === null) return {};
+    const [header, ...lines] = text.trim().split("\n");
+    if (header !== "hueroll-prefs 1") throw new Error(`stored item: ${header}`);
+    // The values; the replays kept beside them are lines of their own.
+    return Object.fromEntries(lines.filter((l) => !l.startsWith("replay ")).map((l) => {
+      const at = l.indexOf(" ");
+      return [l.slice(at + 1), Number(l.slice(0, at))];
+    }));
+  }
+
+  // Page coordinates of the control bound to `name`, from its place in the drawing buffer.
+  async controlAt(name) {
+    return this.evaluate(`(() => {
+      const at = Module.ccall("hueroll_control_position", "string", ["string"], [${JSON.stringify(name)}]);
+      if (!at) return null;
+      const [x, y] = at.split(" ").map(Number);
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      return { x: r.left + x * r.width / c.width, y: r.top + (c.height - y) * r.height / c.height };
+    })()`);
+  }
+
+  // The shown screen's controls and texts (see hueroll_widgets), in page coordinates.
+  async widgets() {
+    return this.evaluate(`(() => {
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      const page = (x, y) => [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
+      return Module.UTF8ToString(Module._hueroll_widgets()).trim().split("\\n").map((line) => {
+        const [kind, name, ...n] = line.split(" ");
+        const v = n.map(Number);
+        const [x0, y1] = page(v[0], v[1]);
+        const [x1, y0] = page(v[2], v[3]);
+        return { kind, name, x0, y0, x1, y1, colour: v.slice(4, 7), alpha: v[7],
+                 px: v[8] * r.height / c.height };
+      });
+    })()`);
+  }
 }
 
 // Runs the checks named by `only` (comma-separated words, or all), printing each outcome.
@@ -31,6 +140,15 @@ export function checkRunner(only) {
     }
   };
   return { check, results };
+}
+
+// Colours of a frame, a few bits each: a blank, single-colour or loading screen has few.
+export function colourCount({ pixels }) {
+  const seen = new Set();
+  for (let i = 0; i < pixels.length; i += 4) {
+    seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
+  }
+  return seen.size;
 }
 
 // WCAG's relative luminance of an sRGB colour (components 0..1) and the contrast of two.
@@ -62,7 +180,9 @@ function backdropOf(shot, w) {
 export async function lowContrastTexts(page, figureName = null, figures = null) {
   await sleep(300);
   const shot = await page.screenshot();
-  const texts = (await page.widgets()).filter((w) => w.kind === "text" && w.alpha > 0.99);
+  // A text scaled to nothing (a toast between its showings) is not shown.
+  const texts = (await page.widgets())
+    .filter((w) => w.kind === "text" && w.alpha > 0.99 && w.x1 - w.x0 >= 1 && w.y1 - w.y0 >= 1);
   expect(texts.length > 0, "no texts found");
   const measured = texts.map((w) => ({ name: w.name, backdrop: backdropOf(shot, w), colour: w.colour, px: w.px }))
     .filter((t) => t.backdrop !== null)

@@ -7,9 +7,10 @@ import { Browser } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 import { relay } from "./wire.mjs";
 import { decodePng } from "./png.mjs";
-import { sleep, expect, parsePairs, checkRunner, lowContrastTexts as contrastOf, smallControls, tourScreens } from "./checks.mjs";
+import { sleep, expect, parsePairs, checkRunner, lowContrastTexts as contrastOf, smallControls, tourScreens,
+         GamePage, verifyReplay, nativeGameOf, colourCount } from "./checks.mjs";
 import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { tmpdir } from "node:os";
@@ -27,38 +28,17 @@ if (!buildDir) {
   process.exit(2);
 }
 
-// The native game beside the web build (CI builds it first), and the web build's own verifier
-// under Node, both given a replay file: exit 0 and "verdict: agree" when it reproduces.
-const nativeGame = join(buildDir, "..", "release", "hueroll");
-const settingsFile = new URL("../../data/hueroll.settings", import.meta.url).pathname;
+const nativeGame = nativeGameOf(buildDir);
 const replayDir = mkdtempSync(join(tmpdir(), "hueroll-replays-"));
-
-function verifies(command, args) {
-  const run = spawnSync(command, args, { encoding: "utf8" });
-  return { ok: run.status === 0 && run.stdout.includes("verdict: agree"),
-           text: `${run.status} ${run.stdout}${run.stderr}` };
-}
-
-function verifyEverywhere(file) {
-  expect(existsSync(nativeGame), `${nativeGame} is missing: build the release preset first`);
-  for (const [where, result] of [
-    ["natively", verifies(nativeGame, ["--verify", file])],
-    ["in the wasm verifier", verifies(process.execPath,
-      [join(buildDir, "hueroll-verify.js"), "--settings", settingsFile, "--verify", file])],
-  ]) {
-    expect(result.ok, `${file} does not verify ${where}: ${result.text}`);
-  }
-}
+const verifyEverywhere = (file) => verifyReplay(buildDir, file);
 const { check, results } = checkRunner(only);
 const figures = {};
 const lowContrastTexts = (page, figureName = null) => contrastOf(page, figureName, figures);
 
-class Page {
+class Page extends GamePage {
   constructor(browser, origin) {
+    super(origin);
     this.browser = browser;
-    this.origin = origin;
-    this.errors = [];
-    this.logLines = [];
     browser.on((m) => this.event(m));
   }
 
@@ -99,24 +79,6 @@ class Page {
     return result.value;
   }
 
-  // Polls `probe` (an expression) until `accept` takes its value; the bound is generous, the
-  // outcome does not depend on it.
-  async until(what, probe, accept, seconds = 60) {
-    const deadline = Date.now() + seconds * 1000;
-    let value;
-    while (Date.now() < deadline) {
-      // A page still loading may not have the game yet: that is "not yet", not a failure.
-      try {
-        value = await this.evaluate(probe);
-        if (accept(value)) return value;
-      } catch (e) {
-        value = e.message;
-      }
-      await sleep(50);
-    }
-    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(value)})`);
-  }
-
   // Loads the page (again) and waits for its first frame; the time from navigation to it, ms.
   async open(query = "", { reload = false } = {}) {
     const loaded = new Promise((resolve) => { this.onLoad = resolve; });
@@ -128,65 +90,11 @@ class Page {
                       (v) => typeof v === "number");
   }
 
-  async stats() {
-    const text = await this.evaluate("Module.huerollStats()");
-    return Object.fromEntries(text.trim().split("\n").map((l) => {
-      const at = l.indexOf(": ");
-      return [l.slice(0, at), l.slice(at + 2)];
-    }));
-  }
-
-  // The game's own store, and what the browser's storage holds.
-  async prefs() {
-    return parsePairs(await this.evaluate("Module.UTF8ToString(Module._hueroll_prefs())"), "=");
-  }
-
-  async storedPrefs() {
-    const text = await this.evaluate("localStorage.getItem('hueroll.prefs')");
-    if (text === null) return {};
-    const [header, ...lines] = text.trim().split("\n");
-    if (header !== "hueroll-prefs 1") throw new Error(`stored item: ${header}`);
-    // The values; the replays kept beside them are lines of their own.
-    return Object.fromEntries(lines.filter((l) => !l.startsWith("replay ")).map((l) => {
-      const at = l.indexOf(" ");
-      return [l.slice(at + 1), Number(l.slice(0, at))];
-    }));
-  }
-
   async touch(x, y) {
     const point = [{ x, y, id: 1 }];
     await this.browser.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
     await sleep(60);
     await this.browser.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-
-  // Page coordinates of the control bound to `name`, from its place in the drawing buffer.
-  async controlAt(name) {
-    return this.evaluate(`(() => {
-      const at = Module.ccall("hueroll_control_position", "string", ["string"], [${JSON.stringify(name)}]);
-      if (!at) return null;
-      const [x, y] = at.split(" ").map(Number);
-      const c = document.getElementById("canvas");
-      const r = c.getBoundingClientRect();
-      return { x: r.left + x * r.width / c.width, y: r.top + (c.height - y) * r.height / c.height };
-    })()`);
-  }
-
-  // The shown screen's controls and texts (see hueroll_widgets), in page coordinates.
-  async widgets() {
-    return this.evaluate(`(() => {
-      const c = document.getElementById("canvas");
-      const r = c.getBoundingClientRect();
-      const page = (x, y) => [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
-      return Module.UTF8ToString(Module._hueroll_widgets()).trim().split("\\n").map((line) => {
-        const [kind, name, ...n] = line.split(" ");
-        const v = n.map(Number);
-        const [x0, y1] = page(v[0], v[1]);
-        const [x1, y0] = page(v[2], v[3]);
-        return { kind, name, x0, y0, x1, y1, colour: v.slice(4, 7), alpha: v[7],
-                 px: v[8] * r.height / c.height };
-      });
-    })()`);
   }
 
   async screenshot(name) {
@@ -195,15 +103,6 @@ class Page {
     if (shotsDir && name) writeFileSync(join(shotsDir, `web-${name}.png`), bytes);
     return decodePng(bytes);
   }
-}
-
-// Colours of a frame, a few bits each: a blank, single-colour or loading screen has few.
-function colourCount({ pixels }) {
-  const seen = new Set();
-  for (let i = 0; i < pixels.length; i += 4) {
-    seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
-  }
-  return seen.size;
 }
 
 function regionDiffers(a, b, box) {
