@@ -13,6 +13,7 @@ packages=(
     xvfb xauth dbus-bin dbus-daemon clang-tidy clang-format
     clang libclang-rt-14-dev
     libboost-dev nlohmann-json3-dev libpq-dev libssl-dev postgresql brotli
+    firefox-esr
 )
 if [ $# -gt 0 ]; then
     packages=("$@")

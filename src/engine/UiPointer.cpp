@@ -29,7 +29,7 @@ const Graphic* TopGraphicAt(Vec2 p) {
             }
             const auto* g = node.Get<Graphic>();
             if (g && g->enabled && g->raycastTarget && node.Get<RectTransform>() &&
-                LayoutOf(node, screen).rect.Contains(p)) {
+                Ui::TouchTarget(node, screen).Contains(p)) {
                 inCanvas = g;
             }
             for (const Transform* child : node.GetTransform().Children()) {
@@ -75,6 +75,41 @@ bool ControlShown(const UiButton& b) {
 namespace Ui {
 bool PointerOverElement() {
     return TopGraphicAt(Input::PointerPosition()) != nullptr;
+}
+
+float MinTarget(Vec2 screen) {
+    constexpr float kPoints = 48.0f;
+    constexpr float kShortSide = 360.0f;
+    const bool mayBeSideways = screen.x >= 0.55f * screen.y;
+    return kPoints / kShortSide * (mayBeSideways ? 1920.0f : 1080.0f);
+}
+
+RectTransform::ScreenRect TouchTarget(const SceneObject& o, Vec2 screen) {
+    RectTransform::ScreenRect r = LayoutOf(o, screen).rect;
+    const auto* button = o.Get<UiButton>();
+    if ((!button || !button->interactable) && !o.Get<InputField>()) {
+        return r;
+    }
+    // The canvas's own scale: a finger does not grow with a press animation.
+    float unit = 1.0f;
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+        if (const auto* canvas = t->Owner().Get<Canvas>()) {
+            unit = canvas->ScaleFactor(screen);
+            break;
+        }
+    }
+    const float least = MinTarget(screen) * unit;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float side = std::min(least, screen[axis]);
+        const float grow = std::max(0.0f, side - (r.max[axis] - r.min[axis])) * 0.5f;
+        // Beside the window a press is no longer the control's.
+        const float shift =
+            std::max(0.0f, grow - r.min[axis]) - std::max(0.0f, r.max[axis] + grow - screen[axis]);
+        r.min[axis] += shift - grow;
+        r.max[axis] += shift + grow;
+        r.pivot[axis] += shift;
+    }
+    return r;
 }
 } // namespace Ui
 

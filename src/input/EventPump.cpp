@@ -202,9 +202,9 @@ void EventPump::FocusFieldAt(Vec2 position) {
     InputField* hit = nullptr;
     for (InputField* field : EngineCore::Get().InputFields()) {
         const SceneObject& object = field->Owner();
-        const RectTransform* rect = object.Get<RectTransform>();
-        if (object.Get<InputField>() == field && rect != nullptr && object.ActiveInHierarchy() &&
-            rect->Layout(drawableSize).Contains(position)) {
+        if (object.Get<InputField>() == field && object.Get<RectTransform>() != nullptr &&
+            object.ActiveInHierarchy() &&
+            Ui::TouchTarget(object, drawableSize).Contains(position)) {
             hit = field;
         }
     }

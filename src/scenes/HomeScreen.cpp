@@ -8,6 +8,7 @@
 #include "scenes/UiPresets.h"
 #include "screens/StartGameScript.h"
 #include "services/AdPayment.h"
+#include "ui/ButtonRows.h"
 
 using namespace kit;
 
@@ -20,48 +21,46 @@ Text& SwitchState(SceneObject& button) {
     return Label(tag, "OFF", 34.0f, kSlate);
 }
 
-// Two labelled rows, five above and four below, centred, so a first-time player reads what each
-// button does. A row names the script's fields that hold the button or its icon.
+// Labelled rows, five above and four below when held upright, centred, so a first-time player
+// reads what each button does (ButtonRows places them). A row names the script's fields that hold
+// the button or its icon.
 void BuildButtonPanel(SceneObject& home, StartGameScript& script) {
     SceneObject& panel =
         Widget("ButtonPanel", home, kBottom, Vec2(0.0f, 400.0f), Vec2(960.0f, 420.0f));
     script.ButtonPanel = &panel;
-    // Centre heights of the two rows.
-    constexpr float upper = 110.0f;
-    constexpr float lower = -105.0f;
+    auto& rows = panel.Add<ButtonRows>();
+    rows.lowestRow = -105.0f;
+    rows.spacing = {190.0f, 215.0f};
+    rows.mostInRow = 5;
+    rows.width = 960.0f;
     struct Entry {
         const char* name;
         const char* label;
         Color fill;
         const char* icon;
         const char* operation;
-        // Column (in button spacings from the centre) and row height of the button's centre.
-        Vec2 slot;
         SceneObject* StartGameScript::*button = nullptr;
         Image* StartGameScript::*iconImage = nullptr;
     };
     // clang-format off
     const Entry entries[] = {
-        {"SkinsButton", "SKINS", kPeach, "icon_skins", "DisplayText", {-2.0f, upper}},
-        {"ChallengesButton", "GOALS", kLemon, "icon_challenges", "showChallenges", {-1.0f, upper}},
-        {"LeaderboardButton", "RANKS", kSky, "icon_leaderboard", "MoreClick", {0.0f, upper}},
-        {"Helps", "HELP", kLavender, "icon_help", "Help", {1.0f, upper},
-         &StartGameScript::Helps},
-        {"ColorAssistButton", "COLOURS", kMint, "icon_assist_off", "ColorAssist", {2.0f, upper},
+        {"SkinsButton", "SKINS", kPeach, "icon_skins", "DisplayText"},
+        {"ChallengesButton", "GOALS", kLemon, "icon_challenges", "showChallenges"},
+        {"LeaderboardButton", "RANKS", kSky, "icon_leaderboard", "MoreClick"},
+        {"Helps", "HELP", kLavender, "icon_help", "Help", &StartGameScript::Helps},
+        {"ColorAssistButton", "COLOURS", kMint, "icon_assist_off", "ColorAssist",
          nullptr, &StartGameScript::colorAssistImage},
-        {"SoundButton", "SOUND", kMint, "icon_sound_on", "Sound", {-1.5f, lower},
+        {"SoundButton", "SOUND", kMint, "icon_sound_on", "Sound",
          nullptr, &StartGameScript::soundImage},
-        {"RateButton", "RATE", kRose, "icon_rate", "RateClick", {-0.5f, lower}},
-        {"SocialButton", "SOCIAL", kSky, "icon_social", "FbClick", {0.5f, lower}},
-        {"PrivacyButton", "PRIVACY", kPeach, "icon_privacy", "PrivacyPolicy", {1.5f, lower}},
+        {"RateButton", "RATE", kRose, "icon_rate", "RateClick"},
+        {"SocialButton", "SOCIAL", kSky, "icon_social", "FbClick"},
+        {"PrivacyButton", "PRIVACY", kPeach, "icon_privacy", "PrivacyPolicy"},
     };
     // clang-format on
-    constexpr float spacing = 190.0f;
     constexpr float diameter = 140.0f;
     for (const Entry& e : entries) {
-        const Vec2 at{spacing * e.slot.x, e.slot.y};
-        SceneObject& button =
-            IconButton(e.name, panel, kCentre, at, {diameter, e.fill, e.icon}, script, e.operation);
+        SceneObject& button = IconButton(e.name, panel, kCentre, Vec2(0.0f),
+                                         {diameter, e.fill, e.icon}, script, e.operation);
         Caption(button, e.label, diameter, 34.0f);
         if (e.button) {
             script.*e.button = &button;
@@ -156,6 +155,9 @@ StartGameScript& BuildHome(SceneObject& root, Behaviour& host) {
                     "Complete challenges to earn coins", 42.0f, kMuted, false)
              .Owner();
     BuildButtonPanel(home, script);
+    for (SceneObject* prompt : {script.Pfeil, script.Tap, script.ChallengeText}) {
+        script.ButtonPanel->Get<ButtonRows>()->above.push_back(prompt->Get<RectTransform>());
+    }
     script.colorAssistOnTexture = "icon_assist_on";
     script.colorAssistOffTexture = "icon_assist_off";
     BuildWallet(home, script);

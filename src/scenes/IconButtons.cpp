@@ -41,7 +41,9 @@ SceneObject& Panel(const std::string& name, SceneObject& home, Vec2 position, Ve
     // Narrow enough to stay clear of the close button at the corner.
     TextWidget(name + "Title", panel, kTop, Vec2(0.0f, -110.0f), Vec2(640.0f, 120.0f), title, 80.0f,
                kSlate);
-    IconButton(name + "Close", panel, kTopRight, Vec2(-90.0f, -90.0f),
+    // Low enough that its touch target stays clear of the coin video's above the panel, in a
+    // view that may be a phone held sideways.
+    IconButton(name + "Close", panel, kTopRight, Vec2(-90.0f, -175.0f),
                {130.0f, kRose, "icon_close"}, closeTarget, close);
     panel.SetActive(false);
     return panel;

@@ -27,7 +27,7 @@ Vec2 CardPosition(int i, int count) {
     const int row = i / 3;
     const int inRow = std::min(3, count - row * 3);
     const float x = (float(i % 3) - float(inRow - 1) * 0.5f) * 295.0f;
-    return {x, -455.0f - 335.0f * float(row)};
+    return {x, -465.0f - 335.0f * float(row)};
 }
 
 // Until the shape is owned, the whole card plays the video that unlocks it, under a play mark.
@@ -109,7 +109,7 @@ SceneObject& Message(const std::string& name, SceneObject& panel, const std::str
 }
 
 void PromoField(SceneObject& panel) {
-    SceneObject& o = Widget("CodeField", panel, kBottom, Vec2(0.0f, 110.0f), Vec2(700.0f, 120.0f));
+    SceneObject& o = Widget("CodeField", panel, kBottom, Vec2(0.0f, 95.0f), Vec2(700.0f, 120.0f));
     auto& back = o.Add<Image>();
     back.color = kCardPlain;
     back.cornerRadius = 60.0f;

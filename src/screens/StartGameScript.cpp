@@ -166,6 +166,8 @@ void StartGameScript::Help() {
         helpText->text = kHelpLine;
         helpon = true;
     }
+    // Where the buttons take three rows the help card reaches down to the challenge line.
+    ChallengeText->SetActive(!helpon);
 }
 
 void StartGameScript::FbClick() {

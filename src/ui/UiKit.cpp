@@ -65,12 +65,14 @@ Image& Pill(SceneObject& o, Color color, float height) {
 SceneObject& CloseControl(SceneObject& parent, Vec2 position) {
     SceneObject& close = Widget("Close", parent, kTopRight, position, Vec2(130.0f));
     Paint(close, kWhite, 0.0f, "circle", true);
+    // A control: its hit area is a finger's, and the page's tests measure it.
+    close.Add<UiButton>();
     Picture(Widget("Icon", close, kCentre, Vec2(0.0f), Vec2(70.0f)), "icon_close", kSlate);
     return close;
 }
 
 bool Hit(const SceneObject& o, Vec2 p, Vec2 screen) {
-    const auto* rect = o.Get<RectTransform>();
-    return rect && o.ActiveInHierarchy() && rect->Layout(screen).Contains(p);
+    return o.Get<RectTransform>() && o.ActiveInHierarchy() &&
+           Ui::TouchTarget(o, screen).Contains(p);
 }
 } // namespace kit

@@ -64,6 +64,6 @@ Image& Pill(SceneObject& o, Color color, float height);
 // The round close control at `position` from the top right of `parent`, for an owner that
 // hit-tests it itself.
 SceneObject& CloseControl(SceneObject& parent, Vec2 position);
-// True when `p` (window pixels) lies on `o`'s rectangle.
+// True when `p` (window pixels) lies on `o`'s rectangle (a control's touch target).
 bool Hit(const SceneObject& o, Vec2 p, Vec2 screen);
 } // namespace kit

@@ -101,8 +101,9 @@ EMSCRIPTEN_KEEPALIVE const char* hueroll_control_position(const char* name) {
 }
 
 // What the page's tests measure on the shown screen, one line each, rectangles in drawing-buffer
-// pixels (y up): "button NAME X0 Y0 X1 Y1" for every control that takes a press, and
-// "text NAME X0 Y0 X1 Y1 R G B A PX" for every visible text (colour 0..1, font size in pixels).
+// pixels (y up): "button NAME X0 Y0 X1 Y1" for every control that takes a press or a text
+// (where a press counts), and "text NAME X0 Y0 X1 Y1 R G B A PX" for every visible text (colour
+// 0..1, font size in pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hueroll_widgets() {
     std::ostringstream out;
     const Vec2 screen = EngineCore::Get().Input().screenSize;
@@ -112,13 +113,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hueroll_widgets() {
         }
         const auto* button = o->Get<UiButton>();
         const auto* text = o->Get<Text>();
-        const bool pressable = button && button->interactable;
+        const bool pressable = (button && button->interactable) || o->Get<InputField>();
         const bool readable = text && text->enabled && !text->text.empty() && text->color.a > 0.0f;
         if (!pressable && !readable) {
             continue;
         }
         const LayoutFrame frame = LayoutOf(*o, screen);
-        const auto& r = frame.rect;
+        const auto r = pressable ? Ui::TouchTarget(*o, screen) : frame.rect;
         out << (pressable ? "button " : "text ") << o->name << ' ' << r.min.x << ' ' << r.min.y
             << ' ' << r.max.x << ' ' << r.max.y;
         if (!pressable) {

@@ -126,3 +126,44 @@ TEST_F(UiModelTest, FillAmountIsClampedAndDefaultAnimationPlaysItsKeys) {
     EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(image.color.a, 0.5f);
 }
+
+// A control's hit area is at least 48 points on the smallest phone the view may be: a view of
+// about 9:16 or wider counts its height as that phone's short side, a taller one its width.
+TEST_F(UiModelTest, ControlsTakePressesOverAFingersWidthKeptOnTheWindow) {
+    struct Case {
+        Vec2 screen;
+        float units;
+    };
+    for (const Case& c : {Case{{540.0f, 960.0f}, 256.0f}, Case{{412.0f, 915.0f}, 144.0f},
+                          Case{{960.0f, 540.0f}, 256.0f}}) {
+        SCOPED_TRACE(c.screen.x);
+        EngineCore::Get().Input().screenSize = c.screen;
+        EXPECT_FLOAT_EQ(Ui::MinTarget(c.screen), c.units);
+        const float unit = canvas->Get<Canvas>()->ScaleFactor(c.screen);
+        const auto own = button->Get<RectTransform>()->Layout(c.screen);
+        // A press zoom leaves the target as it is.
+        for (float zoom : {1.0f, 1.2f}) {
+            button->GetTransform().SetLocalScale({zoom, zoom, 1.0f});
+            const auto target = Ui::TouchTarget(*button, c.screen);
+            EXPECT_NEAR(target.max.y - target.min.y, c.units * unit, 1e-3f);
+            // Already wide enough that way: as it is.
+            EXPECT_FLOAT_EQ(target.max.x - target.min.x,
+                            std::max(c.units * unit, (own.max.x - own.min.x) * zoom));
+            EXPECT_LE(target.max.x, c.screen.x);
+            EXPECT_GE(target.min.y, 0.0f);
+        }
+        button->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        // A press beside the drawn button but on its target clicks it.
+        const float top = Ui::TouchTarget(*button, c.screen).max.y;
+        const Vec2 beside{(own.min.x + own.max.x) * 0.5f, (own.max.y + top) * 0.5f};
+        ASSERT_GT(beside.y, own.max.y);
+        clicks = 0;
+        Frame(beside, true, false);
+        Frame(beside, false, true);
+        EXPECT_EQ(clicks, 1);
+    }
+    // What takes no press keeps its own rectangle.
+    button->Get<UiButton>()->interactable = false;
+    const auto own = button->Get<RectTransform>()->Layout({540.0f, 960.0f});
+    EXPECT_FLOAT_EQ(Ui::TouchTarget(*button, {540.0f, 960.0f}).max.y, own.max.y);
+}

@@ -211,8 +211,9 @@ TEST_F(AdsFlowTest, CoinVideoPaysOneHundredFiftyOncePerVideoWatchedToItsEnd) {
 TEST_F(AdsFlowTest, UnderAnOverlayTapsControlsAndTheBackKeyThatWouldActChangeNothing) {
     StartFilled();
     ASSERT_EQ(game->State(), State::Home);
+    // Switches below the board's card in either arrangement of the home buttons.
     const std::vector<std::string> controls = {"StartGameScript.Sound",
-                                               "StartGameScript.showChallenges"};
+                                               "StartGameScript.ColorAssist"};
     for (const auto& control : controls) {
         ASSERT_TRUE(game->HasControl(control)) << control;
     }

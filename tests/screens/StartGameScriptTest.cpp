@@ -87,9 +87,12 @@ TEST_F(StartGameScriptTest, HelpTogglesTheHelpLineOnItsOwnCard) {
               "Have Fun! COLOURS adds marks to the glass and the ball for colour-blind play.");
     EXPECT_TRUE(card.enabled);
     EXPECT_FALSE(card.raycastTarget) << "a tap on the card still reaches the game";
+    // The card stands where the challenge line would show under its edge.
+    EXPECT_FALSE(Home().ChallengeText->ActiveSelf());
     Click("StartGameScript.Help");
     EXPECT_EQ(Home().helpText->text, "");
     EXPECT_FALSE(card.enabled);
+    EXPECT_TRUE(Home().ChallengeText->ActiveSelf());
     EXPECT_EQ(game->State(), State::Home);
 }
 

@@ -7,8 +7,10 @@ import { Browser } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 import { relay } from "./wire.mjs";
 import { decodePng } from "./png.mjs";
+import { sleep, expect, parsePairs, checkRunner, lowContrastTexts as contrastOf, smallControls, tourScreens,
+         GamePage, verifyReplay, nativeGameOf, colourCount } from "./checks.mjs";
 import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { tmpdir } from "node:os";
@@ -26,38 +28,17 @@ if (!buildDir) {
   process.exit(2);
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-// The native game beside the web build (CI builds it first), and the web build's own verifier
-// under Node, both given a replay file: exit 0 and "verdict: agree" when it reproduces.
-const nativeGame = join(buildDir, "..", "release", "hueroll");
-const settingsFile = new URL("../../data/hueroll.settings", import.meta.url).pathname;
+const nativeGame = nativeGameOf(buildDir);
 const replayDir = mkdtempSync(join(tmpdir(), "hueroll-replays-"));
-
-function verifies(command, args) {
-  const run = spawnSync(command, args, { encoding: "utf8" });
-  return { ok: run.status === 0 && run.stdout.includes("verdict: agree"),
-           text: `${run.status} ${run.stdout}${run.stderr}` };
-}
-
-function verifyEverywhere(file) {
-  expect(existsSync(nativeGame), `${nativeGame} is missing: build the release preset first`);
-  for (const [where, result] of [
-    ["natively", verifies(nativeGame, ["--verify", file])],
-    ["in the wasm verifier", verifies(process.execPath,
-      [join(buildDir, "hueroll-verify.js"), "--settings", settingsFile, "--verify", file])],
-  ]) {
-    expect(result.ok, `${file} does not verify ${where}: ${result.text}`);
-  }
-}
-const results = [];
+const verifyEverywhere = (file) => verifyReplay(buildDir, file);
+const { check, results } = checkRunner(only);
 const figures = {};
+const lowContrastTexts = (page, figureName = null) => contrastOf(page, figureName, figures);
 
-class Page {
+class Page extends GamePage {
   constructor(browser, origin) {
+    super(origin);
     this.browser = browser;
-    this.origin = origin;
-    this.errors = [];
-    this.logLines = [];
     browser.on((m) => this.event(m));
   }
 
@@ -85,29 +66,17 @@ class Page {
     await this.browser.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
   }
 
+  // A phone's viewport of `width` x `height` CSS px at one pixel each.
+  resize(width, height) {
+    return this.browser.send("Emulation.setDeviceMetricsOverride",
+                             { width, height, deviceScaleFactor: 1, mobile: true });
+  }
+
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.browser.send(
       "Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
     if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description}`);
     return result.value;
-  }
-
-  // Polls `probe` (an expression) until `accept` takes its value; the bound is generous, the
-  // outcome does not depend on it.
-  async until(what, probe, accept, seconds = 60) {
-    const deadline = Date.now() + seconds * 1000;
-    let value;
-    while (Date.now() < deadline) {
-      // A page still loading may not have the game yet: that is "not yet", not a failure.
-      try {
-        value = await this.evaluate(probe);
-        if (accept(value)) return value;
-      } catch (e) {
-        value = e.message;
-      }
-      await sleep(50);
-    }
-    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(value)})`);
   }
 
   // Loads the page (again) and waits for its first frame; the time from navigation to it, ms.
@@ -121,65 +90,11 @@ class Page {
                       (v) => typeof v === "number");
   }
 
-  async stats() {
-    const text = await this.evaluate("Module.huerollStats()");
-    return Object.fromEntries(text.trim().split("\n").map((l) => {
-      const at = l.indexOf(": ");
-      return [l.slice(0, at), l.slice(at + 2)];
-    }));
-  }
-
-  // The game's own store, and what the browser's storage holds.
-  async prefs() {
-    return parsePairs(await this.evaluate("Module.UTF8ToString(Module._hueroll_prefs())"), "=");
-  }
-
-  async storedPrefs() {
-    const text = await this.evaluate("localStorage.getItem('hueroll.prefs')");
-    if (text === null) return {};
-    const [header, ...lines] = text.trim().split("\n");
-    if (header !== "hueroll-prefs 1") throw new Error(`stored item: ${header}`);
-    // The values; the replays kept beside them are lines of their own.
-    return Object.fromEntries(lines.filter((l) => !l.startsWith("replay ")).map((l) => {
-      const at = l.indexOf(" ");
-      return [l.slice(at + 1), Number(l.slice(0, at))];
-    }));
-  }
-
   async touch(x, y) {
     const point = [{ x, y, id: 1 }];
     await this.browser.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
     await sleep(60);
     await this.browser.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-
-  // Page coordinates of the control bound to `name`, from its place in the drawing buffer.
-  async controlAt(name) {
-    return this.evaluate(`(() => {
-      const at = Module.ccall("hueroll_control_position", "string", ["string"], [${JSON.stringify(name)}]);
-      if (!at) return null;
-      const [x, y] = at.split(" ").map(Number);
-      const c = document.getElementById("canvas");
-      const r = c.getBoundingClientRect();
-      return { x: r.left + x * r.width / c.width, y: r.top + (c.height - y) * r.height / c.height };
-    })()`);
-  }
-
-  // The shown screen's controls and texts (see hueroll_widgets), in page coordinates.
-  async widgets() {
-    return this.evaluate(`(() => {
-      const c = document.getElementById("canvas");
-      const r = c.getBoundingClientRect();
-      const page = (x, y) => [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
-      return Module.UTF8ToString(Module._hueroll_widgets()).trim().split("\\n").map((line) => {
-        const [kind, name, ...n] = line.split(" ");
-        const v = n.map(Number);
-        const [x0, y1] = page(v[0], v[1]);
-        const [x1, y0] = page(v[2], v[3]);
-        return { kind, name, x0, y0, x1, y1, colour: v.slice(4, 7), alpha: v[7],
-                 px: v[8] * r.height / c.height };
-      });
-    })()`);
   }
 
   async screenshot(name) {
@@ -188,39 +103,6 @@ class Page {
     if (shotsDir && name) writeFileSync(join(shotsDir, `web-${name}.png`), bytes);
     return decodePng(bytes);
   }
-}
-
-function parsePairs(text, separator) {
-  return Object.fromEntries(text.trim().split("\n").filter(Boolean).map((l) => {
-    const at = l.indexOf(separator);
-    return [l.slice(0, at), Number(l.slice(at + 1))];
-  }));
-}
-
-async function check(name, body) {
-  if (only && !only.split(",").some((words) => name.includes(words))) return;
-  const started = Date.now();
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    results.push({ name, ok: false });
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-// Colours of a frame, a few bits each: a blank, single-colour or loading screen has few.
-function colourCount({ pixels }) {
-  const seen = new Set();
-  for (let i = 0; i < pixels.length; i += 4) {
-    seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
-  }
-  return seen.size;
 }
 
 function regionDiffers(a, b, box) {
@@ -233,55 +115,6 @@ function regionDiffers(a, b, box) {
     }
   }
   return changed;
-}
-
-// WCAG's relative luminance of an sRGB colour (components 0..1) and the contrast of two.
-function luminance([r, g, b]) {
-  const lin = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
-  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-}
-function contrast(a, b) {
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (hi + 0.05) / (lo + 0.05);
-}
-
-// The backdrop a text is drawn on: the median luminance of the frame's pixels in its box, most
-// of which are not glyphs.
-function backdropOf(shot, w) {
-  const lum = [];
-  for (let y = Math.max(0, Math.floor(w.y0)); y < Math.min(shot.height, Math.ceil(w.y1)); ++y) {
-    for (let x = Math.max(0, Math.floor(w.x0)); x < Math.min(shot.width, Math.ceil(w.x1)); ++x) {
-      const i = (y * shot.width + x) * 4;
-      lum.push([shot.pixels[i] / 255, shot.pixels[i + 1] / 255, shot.pixels[i + 2] / 255]);
-    }
-  }
-  lum.sort((a, b) => luminance(a) - luminance(b));
-  return lum.length > 0 ? lum[Math.floor(lum.length / 2)] : null;
-}
-
-// Texts of the shown screen under WCAG AA: 4.5:1, or 3:1 from 24 CSS px.
-async function lowContrastTexts(page, figureName = null) {
-  await sleep(300);
-  const shot = await page.screenshot();
-  const texts = (await page.widgets()).filter((w) => w.kind === "text" && w.alpha > 0.99);
-  expect(texts.length > 0, "no texts found");
-  const measured = texts.map((w) => ({ name: w.name, backdrop: backdropOf(shot, w), colour: w.colour, px: w.px }))
-    .filter((t) => t.backdrop !== null)
-    .map((t) => ({ name: t.name, ratio: contrast(t.colour, t.backdrop), need: t.px >= 24 ? 3 : 4.5 }));
-  if (figureName) {
-    const least = measured.reduce((a, b) => (a.ratio / a.need < b.ratio / b.need ? a : b));
-    figures[figureName] = `${least.name} ${least.ratio.toFixed(2)}:1 (needs ${least.need}:1), ${measured.length} texts`;
-  }
-  return measured.filter((t) => t.ratio < t.need)
-    .map((t) => `${t.name} ${t.ratio.toFixed(2)}:1`);
-}
-
-// Controls of the shown screen smaller than 48 CSS px either way.
-async function smallControls(page) {
-  const buttons = (await page.widgets()).filter((w) => w.kind === "button");
-  expect(buttons.length > 0, "no controls found");
-  return buttons.filter((b) => b.x1 - b.x0 < 47.5 || b.y1 - b.y0 < 47.5)
-    .map((b) => `${b.name} ${(b.x1 - b.x0).toFixed(0)}x${(b.y1 - b.y0).toFixed(0)}`);
 }
 
 // A fixed sequence of "random" moments, so that every run tries the same ones.
@@ -443,6 +276,22 @@ async function main() {
         await page.browser.send("Emulation.setDeviceMetricsOverride",
                                 { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: true });
       }
+    });
+
+    await check("every screen's controls keep 48 px targets, upright and sideways", async () => {
+      const faults = [];
+      try {
+        for (const [w, h] of [[kWidth, kHeight], [915, 412], [640, 360]]) {
+          await page.resize(w, h);
+          await tourScreens(page, async (screen, controls) => {
+            await page.screenshot(`${w}x${h}-${screen}`);
+            faults.push(...(await smallControls(page, controls)).map((f) => `${w}x${h} ${screen}: ${f}`));
+          });
+        }
+      } finally {
+        await page.resize(kWidth, kHeight);
+      }
+      expect(faults.length === 0, faults.join("; "));
     });
 
     await check("links open in a new tab", async () => {
