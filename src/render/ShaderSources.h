@@ -77,6 +77,17 @@ void main() {
 }
 )";
 
+// The same faces where no fog reaches them: nothing to fade, discard or blend, so a software
+// rasteriser tests depth before the shader and writes the colour straight.
+inline constexpr const char* opaqueFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // Height fog and the colour-assist marks, shared by the lit and glass shaders. Below uFog.x
 // (world y) a fragment fades with depth into what is already drawn behind it, the backdrop,
 // and is gone at uFog.y; off while uFog.x <= uFog.y. Fogged fragments keep only the faces
