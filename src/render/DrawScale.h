@@ -40,8 +40,10 @@ public:
     bool Smooth() const { return levels[level].smooth; }
     int LevelIndex() const { return level; }
 
-    // Scene pixels a frame may start with (about 1280 x 860).
-    static constexpr double pixelBudget = 1.1e6;
+    // Scene pixels a frame may start with (a 1080 x 1920 window, a little more): up to here the
+    // scene straight on the window costs less than a smaller picture and the pass that scales it
+    // up over every window pixel.
+    static constexpr double pixelBudget = 2.1e6;
     // The fewest pixels a scaled-down scene keeps (about 540 x 830): below that its edges show
     // steps, so a small window is drawn at full resolution however slow.
     static constexpr double minPixels = 0.45e6;

@@ -26,7 +26,7 @@ TEST(DrawScaleTest, StartsUnsmoothedAtTheLargestResolutionWithinThePixelBudget) 
         int height;
         float scale;
     };
-    for (const Case c : {Case{540, 960, 1.0f}, Case{720, 1280, 1.0f}, Case{1080, 1920, 0.7f},
+    for (const Case c : {Case{540, 960, 1.0f}, Case{1080, 1920, 1.0f}, Case{1440, 2560, 0.7f},
                          Case{2160, 3840, 0.5f}}) {
         DrawScale scale;
         scale.Fit(c.width, c.height);
@@ -37,7 +37,7 @@ TEST(DrawScaleTest, StartsUnsmoothedAtTheLargestResolutionWithinThePixelBudget) 
 
 TEST(DrawScaleTest, StepsDownWhileSlowAndBackUpOnlyWhenWellInside) {
     DrawScale scale;
-    scale.Fit(1080, 1920);
+    scale.Fit(1440, 2560);
     ASSERT_EQ(scale.LevelIndex(), 2);
     // One slow frame in a window of middling ones changes nothing.
     Frames(scale, DrawScale::window - 1, 3000.0);
@@ -68,7 +68,7 @@ TEST(DrawScaleTest, StepsDownWhileSlowAndBackUpOnlyWhenWellInside) {
 // On a software rasteriser an offscreen picture can cost more than the pixels it saves.
 TEST(DrawScaleTest, AStepDownThatMadeFramesNoCheaperIsTakenBackAndNotRetried) {
     DrawScale scale;
-    scale.Fit(1080, 1920);
+    scale.Fit(1440, 2560);
     Frames(scale, DrawScale::window, 7000.0);
     EXPECT_EQ(scale.LevelIndex(), 3);
     Frames(scale, DrawScale::window, 8000.0);
