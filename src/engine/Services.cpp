@@ -43,15 +43,6 @@ uint64_t SavedPrefs::NewShape() {
     return shapes.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-int32_t PrefKey::Get(int32_t fallback) const {
-    const SavedPrefs& current = Prefs();
-    if (&current != store || current.Shape() != shape) {
-        store = &current;
-        shape = current.Shape();
-        slot = current.Slot(key);
-    }
-    return slot != nullptr ? *slot : fallback;
-}
 AudioBackend& Audio() {
     return InstalledOr<AudioBackend, NullAudio>(Core().audio);
 }

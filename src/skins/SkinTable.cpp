@@ -1,5 +1,6 @@
 #include "skins/SkinTable.h"
 
+#include "platform/PrefKey.h"
 #include "platform/Prefs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What both stores of the saved preferences promise, the file store of the desktop and the
 // browser's storage of the web build: one test over each.
 #include "engine/MemoryPrefs.h"
-#include "platform/Prefs.h"
+#include "platform/PrefKey.h"
 #include "store/FakeStorage.h"
 #include "store/FaultVfs.h"
 #include "store/RawDb.h"
