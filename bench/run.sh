@@ -8,6 +8,8 @@
 #                                  not recorded
 #   --sizes (first or after REF)   only the stripped sizes of the binary and its module, printed
 #                                  and not recorded
+#   --window (first or after REF)  only the windowed frames at both sizes, their floors and the
+#                                  minute's memory, printed and not recorded
 #
 # Every windowed figure is taken from outside by bench/FrameProbe.cpp, preloaded into the game,
 # so both builds are measured the same way: a frame runs from its first event poll to the end
@@ -25,8 +27,10 @@ if [[ ${1:-} == --before ]]; then
 fi
 headless_only=false
 sizes_only=false
+window_only=false
 [[ ${1:-} == --headless ]] && headless_only=true
 [[ ${1:-} == --sizes ]] && sizes_only=true
+[[ ${1:-} == --window ]] && window_only=true
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j 6 --target hueroll hueroll_bench hueroll_frame_probe \
@@ -173,11 +177,48 @@ if $headless_only; then
     exit 0
 fi
 
-window w1080 1080x1920 1800
-window w540 540x960 1800
-window m1080 1080x1920 3600
-floor f1080 1080x1920 1800
-floor f540 540x960 1800
+# over_floor NAME FLOOR: each build's frame p50 over the floor's, the pixel cost's target.
+over_floor() {
+    local name=$1 floor_us b
+    floor_us=$(sed -n 's/^frame_us_p50: //p' "$work/$2")
+    printf '%-32s' "frame_p50_over_floor"
+    for b in "${builds[@]}"; do
+        printf '%12s' "$(sed -n 's/^frame_us_p50: //p' "$work/$name.$b" |
+            awk -v f="$floor_us" '{ printf "%.2f", $1 / f }')"
+    done
+    echo
+}
+window_runs() {
+    window w1080 1080x1920 1800
+    window w540 540x960 1800
+    window m1080 1080x1920 3600
+    floor f1080 1080x1920 1800
+    floor f540 540x960 1800
+}
+window_lines() {
+    echo "# window 1080x1920 under Xvfb, autoplay, 1800 frames (whole frame, swap included)"
+    side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 draw_calls_max
+        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w1080
+    over_floor w1080 f1080
+    echo "# window 540x960 under Xvfb, autoplay, 1800 frames"
+    side "frame_us_p50 frame_us_p99 swap_us_p50 swap_us_p99 frames_over_16.7ms_pct draw_calls_p50
+        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w540
+    over_floor w540 f540
+    echo "# the floor: an empty window that only clears and swaps, 1800 frames (1080x1920 / 540x960)"
+    for key in frame_us_p50 frame_us_p99 process_cpu_us_per_frame peak_rss_mb; do
+        printf '%-32s%12s%12s\n' "floor_$key" "$(sed -n "s/^$key: //p" "$work/f1080")" \
+            "$(sed -n "s/^$key: //p" "$work/f540")"
+    done
+    echo "# window 1080x1920, a minute of autoplay (3600 frames)"
+    side "peak_rss_mb" m1080
+}
+if $window_only; then
+    window_runs
+    window_lines
+    exit 0
+fi
+
+window_runs
 first_frame
 headless_runs
 sizes
@@ -191,19 +232,7 @@ out=bench/results.txt
         printf '%12s' "$b"
     done
     echo
-    echo "# window 1080x1920 under Xvfb, autoplay, 1800 frames (whole frame, swap included)"
-    side "frame_us_p50 frame_us_p99 frames_over_16.7ms_pct draw_calls_p50 draw_calls_max
-        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w1080
-    echo "# window 540x960 under Xvfb, autoplay, 1800 frames"
-    side "frame_us_p50 frame_us_p99 swap_us_p50 swap_us_p99 frames_over_16.7ms_pct draw_calls_p50
-        process_cpu_us_per_frame main_thread_cpu_us_per_frame" w540
-    echo "# the floor: an empty window that only clears and swaps, 1800 frames (1080x1920 / 540x960)"
-    for key in frame_us_p50 frame_us_p99 process_cpu_us_per_frame peak_rss_mb; do
-        printf '%-32s%12s%12s\n' "floor_$key" "$(sed -n "s/^$key: //p" "$work/f1080")" \
-            "$(sed -n "s/^$key: //p" "$work/f540")"
-    done
-    echo "# window 1080x1920, a minute of autoplay (3600 frames)"
-    side "peak_rss_mb" m1080
+    window_lines
     echo "# start-up: process start to the first frame shown (window 540x960), median of 9"
     side "first_frame_ms" start
     headless_lines

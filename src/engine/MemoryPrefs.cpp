@@ -17,9 +17,15 @@ void MemoryPrefs::SetInt(std::string_view key, int32_t value) {
     auto it = values.find(key);
     if (it == values.end()) {
         values.emplace(std::string(key), value);
+        Reshaped();
     } else {
         it->second = value;
     }
+}
+
+const int32_t* MemoryPrefs::Slot(std::string_view key) const {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
 }
 
 std::vector<std::pair<std::string, int32_t>> MemoryPrefs::All() const {

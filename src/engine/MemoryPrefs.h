@@ -13,6 +13,7 @@ public:
     void Flush() override {}
     void EndFrame() override {}
     std::vector<std::pair<std::string, int32_t>> All() const override;
+    const int32_t* Slot(std::string_view key) const override;
 
 private:
     std::map<std::string, int32_t, std::less<>> values;

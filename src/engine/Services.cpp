@@ -17,6 +17,8 @@
 #include "platform/Prefs.h"
 #include "platform/RunTally.h"
 
+#include <atomic>
+
 namespace {
 // The null services hold no state, so one of each serves every core.
 template <class Interface, class Null> Interface& InstalledOr(Interface* installed) {
@@ -36,6 +38,11 @@ SavedPrefs& Prefs() {
 void SetPrefs(SavedPrefs* prefs) {
     Core().prefs = prefs;
 }
+uint64_t SavedPrefs::NewShape() {
+    static std::atomic<uint64_t> shapes{0};
+    return shapes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 AudioBackend& Audio() {
     return InstalledOr<AudioBackend, NullAudio>(Core().audio);
 }

@@ -21,7 +21,22 @@ public:
     virtual void EndFrame() = 0;
     // Every stored pair, sorted by key.
     virtual std::vector<std::pair<std::string, int32_t>> All() const = 0;
+    // Where the value of `key` is held, or null when absent. It stays where it is, holding what
+    // is written to the key, for as long as Shape() does not change.
+    virtual const int32_t* Slot(std::string_view key) const = 0;
+    // Changes whenever a key is added or the values are loaded again; no two stores of the
+    // process ever share one, so a store made where another was is not taken for it.
+    uint64_t Shape() const { return shape; }
+
+protected:
+    SavedPrefs() : shape(NewShape()) {}
+    void Reshaped() { shape = NewShape(); }
+
+private:
+    static uint64_t NewShape();
+    uint64_t shape;
 };
+
 // The current store (an in-memory one until the driver sets another).
 SavedPrefs& Prefs();
 void SetPrefs(SavedPrefs* prefs);

@@ -3,10 +3,10 @@
 // smoothed. Smoothing needs the scene in an offscreen picture and a pass over every window
 // pixel; unsmoothed at full resolution the scene goes straight onto the window, the cheapest
 // way where fill rate is short; below full resolution it is drawn offscreen and scaled up.
-// It starts unsmoothed at the largest resolution within a pixel budget, and moves by the
-// whole frames it measures (update, drawing and swap): a level down while they take more
-// than a third of the frame budget, so that a spike of two or three times still fits, and a
-// level up while they are well inside it. Each level's measured cost is remembered for a
+// It starts unsmoothed at the largest resolution within a pixel budget (a window within it is
+// never scaled down), and moves by the whole frames it measures (update, drawing and swap): a
+// level down while they take more than a third of the frame budget, so that a spike of two or
+// three times still fits, and a level up while they are well inside it. Each level's measured cost is remembered for a
 // while, so that a step down that did not make frames cheaper is taken back and not tried
 // again at once, and a level up that was slow is not tried again at once either. The UI is always
 // drawn at the window's own resolution.
@@ -40,8 +40,10 @@ public:
     bool Smooth() const { return levels[level].smooth; }
     int LevelIndex() const { return level; }
 
-    // Scene pixels a frame may start with (about 1280 x 860).
-    static constexpr double pixelBudget = 1.1e6;
+    // Scene pixels a frame may start with (a 1080 x 1920 window, a little more): up to here the
+    // scene straight on the window costs less than a smaller picture and the pass that scales it
+    // up over every window pixel.
+    static constexpr double pixelBudget = 2.1e6;
     // The fewest pixels a scaled-down scene keeps (about 540 x 830): below that its edges show
     // steps, so a small window is drawn at full resolution however slow.
     static constexpr double minPixels = 0.45e6;

@@ -18,6 +18,25 @@ bool Background(int queue) {
     return queue <= MeshRenderer::backdropQueue;
 }
 
+// Where a triangle stands against the height fog (`fog`: top, bottom in world y).
+enum class Fogged { Clear, Partly, Hidden };
+// A ramp this small fades by at most 3e-8, which changes no colour a display shows.
+constexpr float clearRamp = 1e-4f;
+
+Fogged FogOf(Vec2 fog, const SceneStream::Vertex& a, const SceneStream::Vertex& b,
+             const SceneStream::Vertex& c) {
+    if (fog.x <= fog.y) {
+        return Fogged::Clear;
+    }
+    const float top = std::max({a.position.y, b.position.y, c.position.y});
+    const float bottom = std::min({a.position.y, b.position.y, c.position.y});
+    // At or below the bottom everywhere: the shaders discard every pixel of it.
+    if (top <= fog.y) {
+        return Fogged::Hidden;
+    }
+    return bottom >= fog.x - clearRamp * (fog.x - fog.y) ? Fogged::Clear : Fogged::Partly;
+}
+
 // Glass colours a face by the dominant axis of its object-space normal.
 Color GlassFace(const Material& m, Vec3 objectNormal) {
     const Vec3 a = glm::abs(objectNormal);
@@ -45,10 +64,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, bool adaptive
 
 bool GlRenderer::BuildPrograms(std::string& error) {
     const char* vertices[] = {ShaderSources::plainVertex, ShaderSources::sceneVertex,
-                              ShaderSources::sceneVertex, ShaderSources::sceneVertex};
+                              ShaderSources::sceneVertex, ShaderSources::sceneVertex,
+                              ShaderSources::plainVertex};
     const char* fragments[] = {ShaderSources::plainFragment, ShaderSources::ballFragment,
-                               ShaderSources::glassFragment, ShaderSources::vertexColorFragment};
-    const char* names[] = {Shaders::Plain, Shaders::Ball, Shaders::Glass, Shaders::Vertex};
+                               ShaderSources::glassFragment, ShaderSources::vertexColorFragment,
+                               ShaderSources::opaqueFragment};
+    const char* names[] = {Shaders::Plain, Shaders::Ball, Shaders::Glass, Shaders::Vertex,
+                           "opaque"};
     for (size_t i = 0; i < programs.size(); ++i) {
         Program& p = programs[i];
         if (!p.program.Build(vertices[i], fragments[i], error)) {
@@ -173,52 +195,97 @@ void GlRenderer::Collect(const glm::mat4& view) {
     });
 }
 
-void GlRenderer::Append(const DrawItem& item, Vec3 viewDir) {
+uint32_t GlRenderer::AppendVertices(const DrawItem& item) {
     const Material& m = *item.material;
     const float mark = m.HasColor("_Mark") ? m.GetColor("_Mark").r : 0.0f;
     const MeshCache::Geometry& g = *item.geometry;
-    // The view is orthographic, so a face turned away from the camera is turned away wherever it
-    // is. The glass shader drops such faces, and on an opaque closed mesh they lie behind its
-    // near side: left out, they cost no pixels.
-    const bool culled =
-        item.kind == Kind::Glass || (item.kind == Kind::Plain && !item.transparent && g.closed);
-    const Vec3 hidden = culled ? viewDir : Vec3(0.0f);
     switch (item.kind) {
     case Kind::Glass:
-        stream.Append(
-            g, item.model, mark, [&m](Color, Vec3 n) { return GlassFace(m, n); }, hidden);
-        break;
+        return stream.AppendVertices(g, item.model, mark,
+                                     [&m](Color, Vec3 n) { return GlassFace(m, n); });
     case Kind::VertexColor: {
         const Color tint = m.GetColor("_Color");
-        stream.Append(g, item.model, mark, [tint](Color c, Vec3) { return c * tint; });
-        break;
+        return stream.AppendVertices(g, item.model, mark,
+                                     [tint](Color c, Vec3) { return c * tint; });
     }
-    case Kind::Plain:
-    case Kind::Ball: {
+    default: {
         const Color color = m.GetColor("_Color");
-        stream.Append(
-            g, item.model, mark, [color](Color, Vec3) { return color; }, hidden);
-        break;
+        return stream.AppendVertices(g, item.model, mark, [color](Color, Vec3) { return color; });
     }
     }
 }
 
-void GlRenderer::BuildBatches(bool fogOn, Vec3 viewDir) {
+template <typename Keep>
+void GlRenderer::AddTriangles(const DrawItem& item, Kind kind, bool blend, Keep keep) {
+    const bool background = Background(item.queue);
+    const GLsizei first = stream.IndexCount();
+    stream.AppendTriangles(*item.geometry, item.base, keep);
+    if (stream.IndexCount() == first) {
+        return;
+    }
+    Batch* last = batches.empty() ? nullptr : &batches.back();
+    if (last != nullptr && last->kind == kind && last->background == background &&
+        last->transparent == item.transparent && last->blend == blend) {
+        last->count = stream.IndexCount() - last->first;
+    } else {
+        batches.push_back(
+            {kind, background, item.transparent, blend, first, stream.IndexCount() - first});
+    }
+}
+
+void GlRenderer::BuildBatches(Vec2 fog, Vec3 viewDir) {
+    using Vertex = SceneStream::Vertex;
     stream.Clear();
     batches.clear();
+    for (DrawItem& item : items) {
+        item.base = AppendVertices(item);
+    }
+    auto away = [viewDir](const Vertex& v) { return glm::dot(v.normal, viewDir) > 0.0f; };
+    // The view is orthographic, so a face turned away from the camera is turned away wherever it
+    // is. The glass shader drops such faces, and on an opaque closed mesh they lie behind its
+    // near side: left out, they cost no pixels.
+    auto culled = [&away](const DrawItem& item, const Vertex& a, const Vertex& b, const Vertex& c) {
+        const bool cull = item.kind == Kind::Glass ||
+                          (item.kind == Kind::Plain && !item.transparent && item.geometry->closed);
+        return cull && away(a) && away(b) && away(c);
+    };
+    auto opaque = [](const DrawItem& item) {
+        return item.kind == Kind::Plain && !item.transparent;
+    };
+    // Plain opaque faces out of the fog's reach need no blend: drawn first, they hide what lies
+    // behind them from the fogged and glass pixels that blend after them. Turned-away faces
+    // keep the fogged path, which drops them where any fog is.
+    auto clear = [&](const DrawItem& item, const Vertex& a, const Vertex& b, const Vertex& c) {
+        return opaque(item) && !away(a) && !away(b) && !away(c) &&
+               FogOf(fog, a, b, c) == Fogged::Clear;
+    };
     for (const DrawItem& item : items) {
-        const bool background = Background(item.queue);
-        // Fog fades opaque things too, by their alpha, into what is drawn behind them.
-        const bool blend = item.transparent || (fogOn && !background);
-        const GLsizei first = stream.IndexCount();
-        Append(item, viewDir);
-        Batch* last = batches.empty() ? nullptr : &batches.back();
-        if (last != nullptr && last->kind == item.kind && last->background == background &&
-            last->transparent == item.transparent && last->blend == blend) {
-            last->count = stream.IndexCount() - last->first;
-        } else {
-            batches.push_back({item.kind, background, item.transparent, blend, first,
-                               stream.IndexCount() - first});
+        if (Background(item.queue)) {
+            AddTriangles(item, item.kind, item.transparent,
+                         [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+                             return !culled(item, a, b, c);
+                         });
+        }
+    }
+    for (const DrawItem& item : items) {
+        if (!Background(item.queue) && opaque(item)) {
+            AddTriangles(item, Kind::Opaque, false,
+                         [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+                             return !culled(item, a, b, c) && clear(item, a, b, c);
+                         });
+        }
+    }
+    // Fog fades opaque things too, by their alpha, into what is drawn behind them; what it
+    // hides whole is left out (vertex colours take no fog).
+    const bool fogOn = fog.x > fog.y;
+    for (const DrawItem& item : items) {
+        if (!Background(item.queue)) {
+            const bool fades = item.kind != Kind::VertexColor;
+            AddTriangles(item, item.kind, item.transparent || fogOn,
+                         [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+                             return !culled(item, a, b, c) && !clear(item, a, b, c) &&
+                                    !(fades && FogOf(fog, a, b, c) == Fogged::Hidden);
+                         });
         }
     }
 }
@@ -228,7 +295,7 @@ void GlRenderer::DrawScene(const Camera& camera, Vec2 screen) {
     const Vec2 fog{camera.fogTop, camera.fogBottom};
     const Vec3 viewDir =
         glm::normalize(camera.GetTransform().TransformDirection({0.0f, 0.0f, 1.0f}));
-    BuildBatches(fog.x > fog.y, viewDir);
+    BuildBatches(fog, viewDir);
     if (batches.empty()) {
         return;
     }

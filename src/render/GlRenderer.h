@@ -51,7 +51,8 @@ public:
     void PinLevel(int index) { scale.Pin(index); }
 
 private:
-    enum class Kind { Plain, Ball, Glass, VertexColor };
+    // Opaque: plain faces the fog leaves alone, drawn unblended with nothing to discard.
+    enum class Kind { Plain, Ball, Glass, VertexColor, Opaque };
     // Per-frame values every scene program takes.
     struct SceneUniforms {
         GLint viewProjection = -1;
@@ -75,6 +76,8 @@ private:
         // Camera-space depth of the object's origin: far transparent objects draw first.
         float depth = 0.0f;
         uint32_t order = 0;
+        // Where its vertices start in the frame's stream.
+        uint32_t base = 0;
     };
     // A run of items drawn by one call.
     struct Batch {
@@ -90,13 +93,17 @@ private:
     explicit GlRenderer(bool adaptiveScale) : scale(adaptiveScale) {}
     bool BuildPrograms(std::string& error);
     void Collect(const glm::mat4& view);
-    void BuildBatches(bool fogOn, Vec3 viewDir);
-    void Append(const DrawItem& item, Vec3 viewDir);
+    void BuildBatches(Vec2 fog, Vec3 viewDir);
+    uint32_t AppendVertices(const DrawItem& item);
+    // Appends the item's triangles that `keep` takes to the last batch, or to a new one when
+    // the last does not draw them the same way.
+    template <typename Keep>
+    void AddTriangles(const DrawItem& item, Kind kind, bool blend, Keep keep);
     void DrawScene(const Camera& camera, Vec2 screen);
     void DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
     static Kind KindOf(const Material& material);
 
-    std::array<Program, 4> programs;
+    std::array<Program, 5> programs;
     GlState state;
     MeshCache meshes;
     SceneStream stream;

@@ -30,12 +30,22 @@ public:
     SceneStream& operator=(const SceneStream&) = delete;
 
     void Clear();
-    // Appends `geometry` moved by `model`; `colorOf` gives a vertex's colour from its own colour
-    // and object-space normal. With a non-zero `awayFrom`, the triangles whose three normals all
-    // point along it (turned away from a camera looking that way) are left out.
+    // Appends the vertices of `geometry` moved by `model`; `colorOf` gives a vertex's colour from
+    // its own colour and object-space normal. Returns where they start, for AppendTriangles.
+    template <typename ColorOf>
+    uint32_t AppendVertices(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
+                            ColorOf colorOf);
+    // Appends the triangles of `geometry`, whose vertices start at `base`, that `keep` takes
+    // (given their three vertices).
+    template <typename Keep>
+    void AppendTriangles(const MeshCache::Geometry& geometry, uint32_t base, Keep keep);
+    // Both, every triangle.
     template <typename ColorOf>
     void Append(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
-                ColorOf colorOf, Vec3 awayFrom = Vec3(0.0f));
+                ColorOf colorOf) {
+        AppendTriangles(geometry, AppendVertices(geometry, model, mark, colorOf),
+                        [](const Vertex&, const Vertex&, const Vertex&) { return true; });
+    }
     // Index count so far: where the next object's indices start.
     GLsizei IndexCount() const { return GLsizei(indices.size()); }
     // Sends this frame's data and binds the vertex array.
@@ -51,21 +61,26 @@ private:
 };
 
 template <typename ColorOf>
-void SceneStream::Append(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
-                         ColorOf colorOf, Vec3 awayFrom) {
+uint32_t SceneStream::AppendVertices(const MeshCache::Geometry& geometry, const glm::mat4& model,
+                                     float mark, ColorOf colorOf) {
     const uint32_t base = uint32_t(vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     for (const MeshCache::Vertex& v : geometry.vertices) {
         vertices.push_back({Vec3(model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal,
                             v.normal, colorOf(v.color, v.normal), v.position, mark});
     }
+    return base;
+}
+
+template <typename Keep>
+void SceneStream::AppendTriangles(const MeshCache::Geometry& geometry, uint32_t base, Keep keep) {
     const std::vector<uint32_t>& from = geometry.indices;
-    const bool cull = awayFrom != Vec3(0.0f);
-    auto away = [&](uint32_t i) { return glm::dot(vertices[base + i].normal, awayFrom) > 0.0f; };
     for (size_t t = 0; t + 2 < from.size(); t += 3) {
-        if (cull && away(from[t]) && away(from[t + 1]) && away(from[t + 2])) {
-            continue;
+        const uint32_t a = base + from[t];
+        const uint32_t b = base + from[t + 1];
+        const uint32_t c = base + from[t + 2];
+        if (keep(vertices[a], vertices[b], vertices[c])) {
+            indices.insert(indices.end(), {a, b, c});
         }
-        indices.insert(indices.end(), {base + from[t], base + from[t + 1], base + from[t + 2]});
     }
 }

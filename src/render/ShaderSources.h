@@ -77,6 +77,17 @@ void main() {
 }
 )";
 
+// The same faces where no fog reaches them: nothing to fade, discard or blend, so a software
+// rasteriser tests depth before the shader and writes the colour straight.
+inline constexpr const char* opaqueFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // Height fog and the colour-assist marks, shared by the lit and glass shaders. Below uFog.x
 // (world y) a fragment fades with depth into what is already drawn behind it, the backdrop,
 // and is gone at uFog.y; off while uFog.x <= uFog.y. Fogged fragments keep only the faces
@@ -253,41 +264,48 @@ void main() {
 
 // Sprites hold premultiplied colour and glyphs their coverage; the output is premultiplied too
 // (blend ONE, ONE_MINUS_SRC_ALPHA), which equals straight-alpha blending of the tinted colour
-// without dark fringes at filtered edges.
-inline constexpr const char* uiFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec2 vLocal;
-flat in vec3 vShape;
-in vec4 vColor;
-flat in int vKind;
-uniform sampler2D uGlyphs;
-uniform sampler2D uSprites;
-out vec4 fragColor;
-void main() {
-    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (vKind == 1) {
-        c *= texture(uGlyphs, vUv).r;
-    } else if (vKind == 2) {
-        c *= texture(uSprites, vUv);
-    }
-    float radius = vShape.z;
-    if (radius > 0.0) {
-        vec2 half_ = vShape.xy * 0.5;
-        vec2 q = abs(vLocal - half_) - (half_ - vec2(radius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        c *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    if (c.a <= 0.0) {
-        discard;
-    }
-    fragColor = c;
-}
-)";
+// without dark fringes at filtered edges. A software rasteriser runs every branch for every
+// pixel, so the sprites' filtered look-up is in the first frames' program only: after them
+// sprite runs have a program of their own and the rest one without it.
+#define HUEROLL_UI_FRAGMENT_HEAD                                                                   \
+    "#version 300 es\n"                                                                            \
+    "precision highp float;\n"                                                                     \
+    "in vec2 vUv;\n"                                                                               \
+    "in vec2 vLocal;\n"                                                                            \
+    "flat in vec3 vShape;\n"                                                                       \
+    "in vec4 vColor;\n"                                                                            \
+    "flat in int vKind;\n"                                                                         \
+    "uniform sampler2D uGlyphs;\n"                                                                 \
+    "uniform sampler2D uSprites;\n"                                                                \
+    "out vec4 fragColor;\n"                                                                        \
+    "void main() {\n"                                                                              \
+    "    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);\n"                                        \
+    "    if (vKind == 1) {\n"                                                                      \
+    "        c *= texture(uGlyphs, vUv).r;\n"                                                      \
+    "    }\n"
+#define HUEROLL_UI_FRAGMENT_TAIL                                                                   \
+    "    float radius = vShape.z;\n"                                                               \
+    "    if (radius > 0.0) {\n"                                                                    \
+    "        vec2 half_ = vShape.xy * 0.5;\n"                                                      \
+    "        vec2 q = abs(vLocal - half_) - (half_ - vec2(radius));\n"                             \
+    "        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n"                  \
+    "        c *= clamp(0.5 - d, 0.0, 1.0);\n"                                                     \
+    "    }\n"                                                                                      \
+    "    if (c.a <= 0.0) {\n"                                                                      \
+    "        discard;\n"                                                                           \
+    "    }\n"                                                                                      \
+    "    fragColor = c;\n"                                                                         \
+    "}\n"
+inline constexpr const char* uiFragment =
+    HUEROLL_UI_FRAGMENT_HEAD "    if (vKind == 2) {\n"
+                             "        c *= texture(uSprites, vUv);\n"
+                             "    }\n" HUEROLL_UI_FRAGMENT_TAIL;
+// Flat and glyph quads: no sprite among them.
+inline constexpr const char* uiPlainFragment = HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_FRAGMENT_TAIL;
+#undef HUEROLL_UI_FRAGMENT_HEAD
+#undef HUEROLL_UI_FRAGMENT_TAIL
 
-// The same for sprite quads alone, with one look-up a pixel: the UI draws a large run of them
-// (a layer over much of the window) with it, as a software rasteriser runs every branch of the
-// shader above for every pixel.
+// Sprite quads alone, with one look-up a pixel.
 inline constexpr const char* uiSpriteFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;

@@ -42,8 +42,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     attribute(5, 1, offsetof(Vertex, kind));
     glBindVertexArray(0);
     ui->meshPainter = std::make_unique<UiMeshPainter>();
-    // Room for the most layers a screen has, so that one shown late in a run grows nothing.
-    ui->spriteLayers.reserve(16);
+    // Room for the most sprite runs a screen has, so that one shown late in a run grows nothing.
+    ui->spriteLayers.reserve(64);
     return ui;
 }
 
@@ -83,20 +83,26 @@ int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingFie
     return calls + DrawQuads(state, drawn, vertices.size());
 }
 
-bool UiRenderer::Prepare() {
-    if (!spriteProgramTried) {
-        spriteProgramTried = true;
-        std::string error;
-        if (spriteProgram.Build(ShaderSources::uiVertex, ShaderSources::uiSpriteFragment, error)) {
-            spriteScreenLoc = spriteProgram.Uniform("uScreen");
-            glUseProgram(spriteProgram.Id());
-            glUniform1i(spriteProgram.Uniform("uSprites"), 1);
-        } else {
-            std::fprintf(stderr, "hueroll: ui sprite shader: %s\n", error.c_str());
-        }
-        return true;
+bool UiRenderer::Build(LateProgram& late, const char* fragment, const char* name) {
+    if (late.tried) {
+        return false;
     }
-    return meshPainter->Prepare();
+    late.tried = true;
+    std::string error;
+    if (late.program.Build(ShaderSources::uiVertex, fragment, error)) {
+        late.screen = late.program.Uniform("uScreen");
+        glUseProgram(late.program.Id());
+        glUniform1i(late.program.Uniform("uGlyphs"), 0);
+        glUniform1i(late.program.Uniform("uSprites"), 1);
+    } else {
+        std::fprintf(stderr, "hueroll: ui %s shader: %s\n", name, error.c_str());
+    }
+    return true;
+}
+
+bool UiRenderer::Prepare() {
+    return Build(sprite, ShaderSources::uiSpriteFragment, "sprite") ||
+           Build(plain, ShaderSources::uiPlainFragment, "plain") || meshPainter->Prepare();
 }
 
 void UiRenderer::BeginQuads(GlState& state, const GlProgram& shader, GLint screen) {
@@ -129,8 +135,10 @@ int UiRenderer::DrawRun(GlState& state, size_t first, size_t last, bool spriteLa
     if (last <= first) {
         return 0;
     }
-    if (spriteLayer && spriteProgram.Id() != 0) {
-        BeginQuads(state, spriteProgram, spriteScreenLoc);
+    if (spriteLayer && sprite.program.Id() != 0) {
+        BeginQuads(state, sprite.program, sprite.screen);
+    } else if (!spriteLayer && Split()) {
+        BeginQuads(state, plain.program, plain.screen);
     } else {
         BeginQuads(state, program, screenLoc);
     }
@@ -140,17 +148,17 @@ int UiRenderer::DrawRun(GlState& state, size_t first, size_t last, bool spriteLa
 
 void UiRenderer::FindSpriteLayers() {
     spriteLayers.clear();
-    const float layerArea = 0.25f * screenSize.x * screenSize.y;
+    const float layerArea = Split() ? 0.0f : 0.25f * screenSize.x * screenSize.y;
     size_t runFirst = 0;
     float runArea = 0.0f;
     for (size_t v = 0; v <= vertices.size(); v += 6) {
-        const bool sprite = v < vertices.size() && vertices[v].kind == float(int(Fill::Sprite)) &&
-                            vertices[v].shape.z <= 0.0f;
-        if (sprite) {
+        const bool isSprite = v < vertices.size() && vertices[v].kind == float(int(Fill::Sprite)) &&
+                              vertices[v].shape.z <= 0.0f;
+        if (isSprite) {
             runArea += vertices[v].shape.x * vertices[v].shape.y;
             continue;
         }
-        if (runArea >= layerArea) {
+        if (v > runFirst && runArea >= layerArea) {
             spriteLayers.emplace_back(runFirst, v);
         }
         runFirst = v + 6;

@@ -2,8 +2,9 @@
 // Draws the screen-space canvases over the 3D scene: images (sprites or rounded rectangles,
 // with the horizontal fill), texts and input fields, each canvas tree depth-first in hierarchy
 // order, canvases by sort order. Every quad of the frame goes into one vertex buffer and out in
-// one draw (split around mesh images, and around a large run of sprites, which a program of
-// their own draws): sprites come from one atlas, glyphs from another, flat quads need neither.
+// one draw (split around mesh images): sprites come from one atlas, glyphs from another, flat
+// quads need neither. Once the programs behind the first frames are built, runs of sprites are
+// drawn by one of their own and the rest by one without the sprites' look-up.
 #include "platform/Ui.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
@@ -66,10 +67,20 @@ private:
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
     void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
     void AddQuad(const Quad& quad);
-    // Notes the runs of sprite quads that cover a quarter of the window or more.
+    // A program built behind the first frames, with where its window size goes.
+    struct LateProgram {
+        GlProgram program;
+        GLint screen = -1;
+        bool tried = false;
+    };
+    // Builds `late` from `fragment` if not tried yet; true if it was tried now.
+    static bool Build(LateProgram& late, const char* fragment, const char* name);
+    // Both late programs are there: every sprite run is drawn apart.
+    bool Split() const { return sprite.program.Id() != 0 && plain.program.Id() != 0; }
+    // Notes the runs of sprite quads to draw apart: every one when split, else those that cover
+    // a quarter of the window or more (a layer over much of it).
     void FindSpriteLayers();
-    // The quad pass's GL state for `shader` (the UI's, or the sprites' alone), set at the start
-    // and again after a mesh image.
+    // The quad pass's GL state for `shader`, set at the start and again after a mesh image.
     void BeginQuads(GlState& state, const GlProgram& shader, GLint screen);
     // Draws the quads from `first` to `last` (vertices); the draw calls made.
     int DrawQuads(GlState& state, size_t first, size_t last);
@@ -82,12 +93,11 @@ private:
         RectTransform::ScreenRect rect;
     };
 
+    // Draws everything until the late programs are there.
     GlProgram program;
     GLint screenLoc = -1;
-    // Built behind the first frames; until then the UI's own program draws sprite layers.
-    GlProgram spriteProgram;
-    GLint spriteScreenLoc = -1;
-    bool spriteProgramTried = false;
+    LateProgram sprite;
+    LateProgram plain;
     // Vertex ranges [first, last) of this frame's sprite layers, in order.
     std::vector<std::pair<size_t, size_t>> spriteLayers;
     GLuint vertexArray = 0;

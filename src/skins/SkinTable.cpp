@@ -1,5 +1,6 @@
 #include "skins/SkinTable.h"
 
+#include "platform/PrefKey.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -36,7 +37,9 @@ bool SkinTable::Owned(const Row& row) {
 }
 
 int32_t SkinTable::Selected() {
-    return Prefs().GetInt("Skin");
+    // Read every frame: by handle, with no string compares.
+    static const PrefKey skin("Skin");
+    return skin.Get();
 }
 
 int32_t SkinTable::Worn() {

@@ -66,6 +66,7 @@ SqlitePrefs::SqlitePrefs(const std::filesystem::path& dataDir)
             file.ReadAsItStands(path, load) ? "its values are loaded and " : "";
         if (kept.empty()) {
             values.clear();
+            Reshaped();
         }
         // The changes from now on are kept for the moment the disk has room again.
         reopen = file.OutOfRoom();
@@ -101,6 +102,7 @@ void SqlitePrefs::SetInt(std::string_view key, int32_t value) {
     auto it = values.find(key);
     if (it == values.end()) {
         it = values.emplace(std::string(key), Entry{value, false}).first;
+        Reshaped();
     } else if (it->second.value == value) {
         return;
     }
@@ -119,6 +121,11 @@ void SqlitePrefs::EndFrame() {
     if (file.Db() || --untilReopen <= 0) {
         Commit();
     }
+}
+
+const int32_t* SqlitePrefs::Slot(std::string_view key) const {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second.value;
 }
 
 std::vector<std::pair<std::string, int32_t>> SqlitePrefs::All() const {
@@ -257,6 +264,7 @@ SqliteFile::Result SqlitePrefs::PrepareStatements() {
 
 SqliteFile::Result SqlitePrefs::Load() {
     values.clear();
+    Reshaped();
     int ignored = 0;
     std::string firstIgnored;
     Statement rows(file.Db(), "SELECT key, value FROM prefs");

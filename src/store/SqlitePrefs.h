@@ -30,6 +30,7 @@ public:
     int32_t GetInt(std::string_view key) const override;
     int32_t GetInt(std::string_view key, int32_t fallback) const override;
     void SetInt(std::string_view key, int32_t value) override;
+    const int32_t* Slot(std::string_view key) const override;
     void Flush() override;
     void EndFrame() override;
     std::vector<std::pair<std::string, int32_t>> All() const override;

@@ -85,7 +85,12 @@ void WebPrefs::SetInt(std::string_view key, int32_t value) {
     if (it != values.end() && it->second == value) {
         return;
     }
-    values.insert_or_assign(std::string(key), value);
+    if (it == values.end()) {
+        values.emplace(std::string(key), value);
+        Reshaped();
+    } else {
+        it->second = value;
+    }
     dirty = dirty || persistent;
 }
 
@@ -95,6 +100,11 @@ void WebPrefs::Flush() {
 
 void WebPrefs::EndFrame() {
     Commit();
+}
+
+const int32_t* WebPrefs::Slot(std::string_view key) const {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
 }
 
 std::vector<std::pair<std::string, int32_t>> WebPrefs::All() const {
@@ -167,6 +177,7 @@ void WebPrefs::Load() {
     std::string firstIgnored;
     if (!Parse(*text, ignored, firstIgnored)) {
         values.clear();
+        Reshaped();
         replays.clear();
         KeepAside(*text);
         // The fresh store replaces the unreadable item, so the next load does not find it again.
@@ -198,6 +209,7 @@ bool WebPrefs::Parse(std::string_view text, int& ignored, std::string& firstIgno
             replays.insert_or_assign(std::move(name), std::move(bytes));
         } else if (ParseLine(line, key, value)) {
             values.insert_or_assign(std::string(key), value);
+            Reshaped();
         } else if (!line.empty() && ignored++ == 0) {
             firstIgnored = std::string(line);
         }

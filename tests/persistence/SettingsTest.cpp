@@ -19,8 +19,14 @@ public:
         return it == values.end() ? fallback : it->second;
     }
     void SetInt(std::string_view key, int32_t value) override {
-        values[std::string(key)] = value;
+        if (values.insert_or_assign(std::string(key), value).second) {
+            Reshaped();
+        }
         ++writes;
+    }
+    const int32_t* Slot(std::string_view key) const override {
+        const auto it = values.find(std::string(key));
+        return it == values.end() ? nullptr : &it->second;
     }
     void Flush() override { ++flushes; }
     void EndFrame() override {}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 constexpr double budget = 16667.0;
 
@@ -26,7 +28,7 @@ TEST(DrawScaleTest, StartsUnsmoothedAtTheLargestResolutionWithinThePixelBudget) 
         int height;
         float scale;
     };
-    for (const Case c : {Case{540, 960, 1.0f}, Case{720, 1280, 1.0f}, Case{1080, 1920, 0.7f},
+    for (const Case c : {Case{540, 960, 1.0f}, Case{1080, 1920, 1.0f}, Case{1440, 2560, 0.7f},
                          Case{2160, 3840, 0.5f}}) {
         DrawScale scale;
         scale.Fit(c.width, c.height);
@@ -37,7 +39,7 @@ TEST(DrawScaleTest, StartsUnsmoothedAtTheLargestResolutionWithinThePixelBudget) 
 
 TEST(DrawScaleTest, StepsDownWhileSlowAndBackUpOnlyWhenWellInside) {
     DrawScale scale;
-    scale.Fit(1080, 1920);
+    scale.Fit(1440, 2560);
     ASSERT_EQ(scale.LevelIndex(), 2);
     // One slow frame in a window of middling ones changes nothing.
     Frames(scale, DrawScale::window - 1, 3000.0);
@@ -56,19 +58,21 @@ TEST(DrawScaleTest, StepsDownWhileSlowAndBackUpOnlyWhenWellInside) {
     Frames(scale, DrawScale::window * int(DrawScale::memory), 1000.0);
     EXPECT_EQ(scale.LevelIndex(), 0);
     EXPECT_TRUE(scale.Smooth());
-    // A new window size starts again from the budget; a small one is never scaled down.
-    Frames(scale, DrawScale::window, 40000.0);
-    scale.Fit(540, 960);
-    EXPECT_EQ(scale.LevelIndex(), 1);
-    CheaperBelow(scale, 10, 40000.0);
-    EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
-    EXPECT_FALSE(scale.Smooth());
+    // A new window size starts again from the budget; one within it is never scaled down.
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        Frames(scale, DrawScale::window, 40000.0);
+        scale.Fit(width, height);
+        EXPECT_EQ(scale.LevelIndex(), 1);
+        CheaperBelow(scale, 10, 40000.0);
+        EXPECT_FLOAT_EQ(scale.Scale(), 1.0f) << width << "x" << height;
+        EXPECT_FALSE(scale.Smooth());
+    }
 }
 
 // On a software rasteriser an offscreen picture can cost more than the pixels it saves.
 TEST(DrawScaleTest, AStepDownThatMadeFramesNoCheaperIsTakenBackAndNotRetried) {
     DrawScale scale;
-    scale.Fit(1080, 1920);
+    scale.Fit(1440, 2560);
     Frames(scale, DrawScale::window, 7000.0);
     EXPECT_EQ(scale.LevelIndex(), 3);
     Frames(scale, DrawScale::window, 8000.0);

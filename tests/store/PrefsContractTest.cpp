@@ -1,5 +1,7 @@
 // What both stores of the saved preferences promise, the file store of the desktop and the
 // browser's storage of the web build: one test over each.
+#include "engine/MemoryPrefs.h"
+#include "platform/PrefKey.h"
 #include "store/FakeStorage.h"
 #include "store/FaultVfs.h"
 #include "store/RawDb.h"
@@ -255,4 +257,30 @@ TYPED_TEST(PrefsContractTest, AReloadAtAnyFrameFindsTheLastWholeFrame) {
             EXPECT_EQ(this->backend->Stored(), expected) << "frame " << frame;
         }
     }
+}
+
+// The handle a key is read by every frame reads what GetInt would: a value written since, a key
+// made since, a store opened again (perhaps where the last one was) and another store made
+// current.
+TYPED_TEST(PrefsContractTest, AKeyHandleReadsWhatGetIntReads) {
+    const PrefKey skin("Skin");
+    auto prefs = this->backend->Open();
+    SetPrefs(prefs.get());
+    EXPECT_EQ(skin.Get(5), 5);
+    prefs->SetInt("Skin", 3);
+    EXPECT_EQ(skin.Get(5), 3);
+    prefs->SetInt("Skin", 4);
+    for (const char* key : {"coins", "played", "score", "A", "z"}) {
+        prefs->SetInt(key, 1);
+    }
+    EXPECT_EQ(skin.Get(), 4);
+    prefs.reset();
+    prefs = this->backend->Open();
+    SetPrefs(prefs.get());
+    prefs->SetInt("Skin", 9);
+    EXPECT_EQ(skin.Get(), 9);
+    MemoryPrefs memory;
+    SetPrefs(&memory);
+    EXPECT_EQ(skin.Get(1), 1);
+    SetPrefs(nullptr);
 }

@@ -159,7 +159,9 @@ TEST_F(WindowAllocation, WarmFramesOfSceneAndUiAllocateNothing) {
     TestSession session(1000);
     session.seen.reserve(1000);
     session.cpuMicros.reserve(1000);
-    for (int i = 0; i < 3; ++i) {
+    // Past the programs built behind the first frames, one a frame, and their first draws (the
+    // driver compiles a program's code as it first draws with it).
+    for (int i = 0; i < 10; ++i) {
         driver->Step(session);
     }
     const long before = allocations.load();
