@@ -16,11 +16,8 @@ void DrawScale::Fit(int w, int h) {
     auto scenePixels = [pixels](int index) {
         return pixels * levels[index].scale * levels[index].scale;
     };
-    // Within the budget the window is drawn at its own resolution: a smaller picture would cost
-    // its room and a pass over every window pixel.
     lowest = levelCount - 1;
-    while (levels[lowest].scale < 1.0f &&
-           (scenePixels(lowest) < minPixels || pixels <= pixelBudget)) {
+    while (levels[lowest].scale < 1.0f && scenePixels(lowest) < minPixels) {
         --lowest;
     }
     // Smoothing is earned by measured frames; the start is the plain picture within budget.

@@ -3,10 +3,10 @@
 // smoothed. Smoothing needs the scene in an offscreen picture and a pass over every window
 // pixel; unsmoothed at full resolution the scene goes straight onto the window, the cheapest
 // way where fill rate is short; below full resolution it is drawn offscreen and scaled up.
-// It starts unsmoothed at the largest resolution within a pixel budget (a window within it is
-// never scaled down), and moves by the whole frames it measures (update, drawing and swap): a
-// level down while they take more than a third of the frame budget, so that a spike of two or
-// three times still fits, and a level up while they are well inside it. Each level's measured cost is remembered for a
+// It starts unsmoothed at the largest resolution within a pixel budget, and moves by the
+// whole frames it measures (update, drawing and swap): a level down while they take more
+// than a third of the frame budget, so that a spike of two or three times still fits, and a
+// level up while they are well inside it. Each level's measured cost is remembered for a
 // while, so that a step down that did not make frames cheaper is taken back and not tried
 // again at once, and a level up that was slow is not tried again at once either. The UI is always
 // drawn at the window's own resolution.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
 constexpr double budget = 16667.0;
 
@@ -58,15 +56,13 @@ TEST(DrawScaleTest, StepsDownWhileSlowAndBackUpOnlyWhenWellInside) {
     Frames(scale, DrawScale::window * int(DrawScale::memory), 1000.0);
     EXPECT_EQ(scale.LevelIndex(), 0);
     EXPECT_TRUE(scale.Smooth());
-    // A new window size starts again from the budget; one within it is never scaled down.
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        Frames(scale, DrawScale::window, 40000.0);
-        scale.Fit(width, height);
-        EXPECT_EQ(scale.LevelIndex(), 1);
-        CheaperBelow(scale, 10, 40000.0);
-        EXPECT_FLOAT_EQ(scale.Scale(), 1.0f) << width << "x" << height;
-        EXPECT_FALSE(scale.Smooth());
-    }
+    // A new window size starts again from the budget; a small one is never scaled down.
+    Frames(scale, DrawScale::window, 40000.0);
+    scale.Fit(540, 960);
+    EXPECT_EQ(scale.LevelIndex(), 1);
+    CheaperBelow(scale, 10, 40000.0);
+    EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
+    EXPECT_FALSE(scale.Smooth());
 }
 
 // On a software rasteriser an offscreen picture can cost more than the pixels it saves.
