@@ -9,6 +9,12 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+// A connection closed with unread bytes is reset, and a reset may throw away the answer before
+// the client reads it (a refused body still on its way): what the client still sends is read
+// and dropped, for a while, before the close.
+constexpr std::chrono::seconds kLinger{2};
+constexpr size_t kDrainChunk = 16384;
+
 // A bare answer the connection gives itself, before any handler saw the request.
 HttpResponse Refusal(http::status status, const char* code, const char* message) {
     HttpResponse response{status, 11};
@@ -104,11 +110,26 @@ void HttpSession::Answer(HttpResponse response) {
     stream.expires_after(context.config.writeTime);
     http::async_write(stream, this->response,
                       [self = shared_from_this()](beast::error_code error, size_t) {
-                          if (error || !self->response.keep_alive()) {
+                          if (error) {
+                              return;
+                          }
+                          if (!self->response.keep_alive()) {
                               beast::error_code ignored;
                               self->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                              self->stream.expires_after(kLinger);
+                              self->Drain();
                               return;
                           }
                           self->ReadHeader(false);
                       });
+}
+
+void HttpSession::Drain() {
+    buffer.consume(buffer.size());
+    stream.async_read_some(buffer.prepare(kDrainChunk),
+                           [self = shared_from_this()](beast::error_code error, size_t) {
+                               if (!error) {
+                                   self->Drain();
+                               }
+                           });
 }

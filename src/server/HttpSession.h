@@ -34,6 +34,8 @@ private:
     void OnHeader(boost::beast::error_code error);
     void OnBody(boost::beast::error_code error);
     void Answer(HttpResponse response);
+    // After the last answer: reads what the client still sends until it closes or time is up.
+    void Drain();
 
     boost::beast::tcp_stream stream;
     HttpContext& context;
