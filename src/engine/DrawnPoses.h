@@ -1,0 +1,57 @@
+#pragma once
+// What is drawn between two fixed simulation steps: every object's pose at the last two steps,
+// and a drawing with each object placed a fraction of the way from the earlier pose to the
+// later one, after which the simulated poses are put back exactly, so that the simulation never
+// sees a drawn one. An object that jumped (a pool's piece taken to the road's front, a snapped
+// rotation), that was hidden at either step, or whose pose changed after the step is drawn as
+// it stands; so is everything across a scene load or a Cut().
+#include "engine/EngineAccess.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class DrawnPoses {
+public:
+    // Further than this in one step, in world units (the ball covers at most a quarter): a jump.
+    static constexpr float kJump = 1.0f;
+    // A UI element's anchored position, in canvas units.
+    static constexpr float kUiJump = 100.0f;
+    // A turn of more than 30 degrees in one step (the ball spins 9): a snap.
+    static constexpr float kSnapCosHalf = 0.9659258f;
+
+    // At the drawing point of every step: the poses the step left become the latest, and the
+    // latest before them the earlier ones.
+    void Record();
+    // The next drawing shows every pose as it stands (a new run, a reposition).
+    void Cut() { cut = true; }
+    // Runs `draw` with the poses blended `fraction` (0 to 1) of the way from the earlier step
+    // to the latest, then restores them.
+    void Draw(float fraction, const std::function<void()>& draw);
+
+private:
+    struct Pose {
+        LocalPose local;
+        Vec2 anchored{0.0f};
+        bool active = false;
+    };
+    struct Entry {
+        int64_t sequence = 0;
+        Pose earlier;
+        Pose latest;
+        bool blend = false;
+    };
+    struct Saved {
+        SceneObject* object;
+        LocalPose local;
+        Vec2 anchored;
+    };
+    static Pose Capture(SceneObject& o);
+    static bool Blends(const Pose& earlier, const Pose& latest);
+
+    std::vector<Entry> entries;
+    std::vector<Entry> next;
+    std::vector<Saved> saved;
+    int64_t sceneLoads = -1;
+    bool cut = false;
+};
