@@ -41,14 +41,16 @@ bool DrawnPoses::Blends(const Pose& earlier, const Pose& latest) {
     const Vec3 moved = latest.local.position - earlier.local.position;
     const Vec2 slid = latest.anchored - earlier.anchored;
     return glm::dot(moved, moved) <= kJump * kJump && glm::dot(slid, slid) <= kUiJump * kUiJump &&
-           std::abs(glm::dot(earlier.local.rotation, latest.local.rotation)) >= kSnapCosHalf &&
            !(earlier.local == latest.local && earlier.anchored == latest.anchored);
+}
+
+bool DrawnPoses::Snapped(const Pose& earlier, const Pose& latest) {
+    return std::abs(glm::dot(earlier.local.rotation, latest.local.rotation)) < kSnapCosHalf;
 }
 
 void DrawnPoses::Record() {
     const int64_t loads = EngineCore::Get().Internals().sceneLoads;
-    const bool fresh = cut || loads != sceneLoads;
-    cut = false;
+    const bool fresh = loads != sceneLoads;
     sceneLoads = loads;
     next.clear();
     // Both lists stand in creation order: one walk pairs each object with its earlier pose.
@@ -58,17 +60,18 @@ void DrawnPoses::Record() {
         while (e < entries.size() && entries[e].sequence < sequence) {
             ++e;
         }
-        Entry entry{sequence, {}, Capture(*o), false};
+        Entry entry{sequence, {}, Capture(*o), false, false};
         if (!fresh && e < entries.size() && entries[e].sequence == sequence) {
             entry.earlier = entries[e].latest;
             entry.blend = Blends(entry.earlier, entry.latest);
+            entry.snapped = Snapped(entry.earlier, entry.latest);
         }
         next.push_back(entry);
     }
     entries.swap(next);
 }
 
-void DrawnPoses::Draw(float fraction, const std::function<void()>& draw) {
+void DrawnPoses::Blend(float fraction) {
     const float t = std::clamp(fraction, 0.0f, 1.0f);
     saved.clear();
     size_t e = 0;
@@ -90,14 +93,22 @@ void DrawnPoses::Draw(float fraction, const std::function<void()>& draw) {
         const LocalPose& a = entry.earlier.local;
         const LocalPose& b = entry.latest.local;
         // The angles, when the drawing asks for them, come from the blended rotation.
-        EngineAccess::SetPose(o->GetTransform(),
-                              {Mix(a.position, b.position, t), Nlerp(a.rotation, b.rotation, t),
-                               b.euler, true, Mix(a.scale, b.scale, t)});
+        // A snapped rotation (the ball's spin set back at a corner) is shown as set; the
+        // object still moves.
+        const LocalPose blended =
+            entry.snapped
+                ? LocalPose{Mix(a.position, b.position, t), b.rotation, b.euler, b.eulerStale,
+                            Mix(a.scale, b.scale, t)}
+                : LocalPose{Mix(a.position, b.position, t), Nlerp(a.rotation, b.rotation, t),
+                            b.euler, true, Mix(a.scale, b.scale, t)};
+        EngineAccess::SetPose(o->GetTransform(), blended);
         if (auto* rect = o->Get<RectTransform>()) {
             rect->anchoredPosition = Mix(entry.earlier.anchored, entry.latest.anchored, t);
         }
     }
-    draw();
+}
+
+void DrawnPoses::Restore() {
     for (const Saved& s : saved) {
         EngineAccess::SetPose(s.object->GetTransform(), s.local);
         if (auto* rect = s.object->Get<RectTransform>()) {

@@ -4,11 +4,10 @@
 // later one, after which the simulated poses are put back exactly, so that the simulation never
 // sees a drawn one. An object that jumped (a pool's piece taken to the road's front, a snapped
 // rotation), that was hidden at either step, or whose pose changed after the step is drawn as
-// it stands; so is everything across a scene load or a Cut().
+// it stands (a snapped rotation: the rotation only); so is everything across a scene load.
 #include "engine/EngineAccess.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class DrawnPoses {
@@ -23,11 +22,13 @@ public:
     // At the drawing point of every step: the poses the step left become the latest, and the
     // latest before them the earlier ones.
     void Record();
-    // The next drawing shows every pose as it stands (a new run, a reposition).
-    void Cut() { cut = true; }
     // Runs `draw` with the poses blended `fraction` (0 to 1) of the way from the earlier step
     // to the latest, then restores them.
-    void Draw(float fraction, const std::function<void()>& draw);
+    template <class Drawing> void Draw(float fraction, Drawing&& draw) {
+        Blend(fraction);
+        draw();
+        Restore();
+    }
 
 private:
     struct Pose {
@@ -40,18 +41,21 @@ private:
         Pose earlier;
         Pose latest;
         bool blend = false;
+        bool snapped = false;
     };
     struct Saved {
         SceneObject* object;
         LocalPose local;
         Vec2 anchored;
     };
+    void Blend(float fraction);
+    void Restore();
     static Pose Capture(SceneObject& o);
     static bool Blends(const Pose& earlier, const Pose& latest);
+    static bool Snapped(const Pose& earlier, const Pose& latest);
 
     std::vector<Entry> entries;
     std::vector<Entry> next;
     std::vector<Saved> saved;
     int64_t sceneLoads = -1;
-    bool cut = false;
 };

@@ -1,7 +1,5 @@
 #include "session/FixedStepClock.h"
 
-#include "world/MainState.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -43,10 +41,11 @@ const FrameHooks& FixedStepClock::Hooks(FrameSession& session, const FrameHooks&
         std::function<void()> record = nullptr;
         std::function<void()> draw = nullptr;
         if (hooks.render) {
-            record = [this] { Record(); };
-            draw = [this, &hooks] {
-                Record();
-                poses.Draw(fraction, hooks.render);
+            // At the drawing point of every step, drawn or not.
+            record = [this] { poses.Record(); };
+            draw = [this, &session, &hooks] {
+                poses.Record();
+                Draw(session, hooks);
             };
         }
         kinds = {FrameHooks{alone, record}, FrameHooks{alone, draw},
@@ -55,11 +54,9 @@ const FrameHooks& FixedStepClock::Hooks(FrameSession& session, const FrameHooks&
     return kinds[(first ? size_t(2) : size_t(0)) + (last ? size_t(1) : size_t(0))];
 }
 
-void FixedStepClock::Record() {
-    const int state = int(MainState::GetState());
-    if (state != drawnState) {
-        drawnState = state;
-        poses.Cut();
-    }
-    poses.Record();
+void FixedStepClock::Draw(FrameSession& session, const FrameHooks& hooks) {
+    poses.Draw(fraction, [&] {
+        hooks.render();
+        session.Drawn();
+    });
 }

@@ -49,22 +49,19 @@ public:
         }
         // No step, or the session ended early: the state as it stands is shown.
         if (!drawn && hooks.render) {
-            poses.Draw(fraction, hooks.render);
+            Draw(session, hooks);
         }
     }
 
 private:
     const FrameHooks& Hooks(FrameSession& session, const FrameHooks& hooks, bool first, bool last);
-    // At the drawing point of every step, drawn or not.
-    void Record();
+    void Draw(FrameSession& session, const FrameHooks& hooks);
 
     float step;
     float fixedStep = 0.0f;
     double owed = 0.0;
     float fraction = 1.0f;
     DrawnPoses poses;
-    // The screen state at the latest step: a change (a run starts, ends, pauses) is not blended.
-    int drawnState = -1;
     // The four kinds of step (reading events or not, drawing or not), made once for the
     // session and hooks they were made from, so that warm frames allocate nothing.
     std::array<FrameHooks, 4> kinds;

@@ -98,7 +98,7 @@ TEST_F(DrawnPosesTest, DrawsTheBlendOfTheLastTwoStepsAndPutsTheSimulatedPosesBac
     }
 }
 
-TEST_F(DrawnPosesTest, JumpsHiddenObjectsLoadsAndCutsAreDrawnAsTheyStand) {
+TEST_F(DrawnPosesTest, JumpsHiddenObjectsAndLoadsAreDrawnAsTheyStand) {
     struct Case {
         std::string name;
         std::function<void(DrawnPoses&)> change;
@@ -120,6 +120,12 @@ TEST_F(DrawnPosesTest, JumpsHiddenObjectsLoadsAndCutsAreDrawnAsTheyStand) {
              Of("ball").SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
          },
          false},
+        {"a snapped rotation on the move",
+         [](DrawnPoses&) {
+             Of("ball").SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+             Of("ball").SetLocalPosition({1.5f, 2.0f, 0.0f});
+         },
+         true},
         {"shown at the second step only",
          [](DrawnPoses& poses) {
              Transform& ball = Of("ball");
@@ -127,12 +133,6 @@ TEST_F(DrawnPosesTest, JumpsHiddenObjectsLoadsAndCutsAreDrawnAsTheyStand) {
              poses.Record();
              ball.Owner().SetActive(true);
              ball.SetLocalPosition({1.5f, 2.0f, 0.0f});
-         },
-         false},
-        {"a new run",
-         [](DrawnPoses& poses) {
-             poses.Cut();
-             Of("ball").SetLocalPosition({1.5f, 2.0f, 0.0f});
          },
          false},
     };
