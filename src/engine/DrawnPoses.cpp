@@ -41,7 +41,12 @@ bool DrawnPoses::Blends(const Pose& earlier, const Pose& latest) {
     const Vec3 moved = latest.local.position - earlier.local.position;
     const Vec2 slid = latest.anchored - earlier.anchored;
     return glm::dot(moved, moved) <= kJump * kJump && glm::dot(slid, slid) <= kUiJump * kUiJump &&
-           !(earlier.local == latest.local && earlier.anchored == latest.anchored);
+           !SamePlace(earlier, latest);
+}
+
+bool DrawnPoses::SamePlace(const Pose& a, const Pose& b) {
+    return a.local.position == b.local.position && a.local.rotation == b.local.rotation &&
+           a.local.scale == b.local.scale && a.anchored == b.anchored;
 }
 
 bool DrawnPoses::Snapped(const Pose& earlier, const Pose& latest) {
@@ -85,8 +90,9 @@ void DrawnPoses::Blend(float fraction) {
         }
         const Entry& entry = entries[e];
         const Pose now = Capture(*o);
-        // Changed since the step (after its drawing point): shown as it is.
-        if (!(now.local == entry.latest.local && now.anchored == entry.latest.anchored)) {
+        // Moved since the step (after its drawing point): shown as it is. Angles worked out
+        // since from the same rotation are no move.
+        if (!SamePlace(now, entry.latest)) {
             continue;
         }
         saved.push_back({o.get(), now.local, now.anchored});

@@ -53,6 +53,7 @@ private:
     static Pose Capture(SceneObject& o);
     static bool Blends(const Pose& earlier, const Pose& latest);
     static bool Snapped(const Pose& earlier, const Pose& latest);
+    static bool SamePlace(const Pose& a, const Pose& b);
 
     std::vector<Entry> entries;
     std::vector<Entry> next;

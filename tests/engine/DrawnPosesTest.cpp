@@ -160,6 +160,12 @@ TEST_F(DrawnPosesTest, JumpsHiddenObjectsAndLoadsAreDrawnAsTheyStand) {
 TEST_F(DrawnPosesTest, APoseChangedAfterTheStepIsDrawnAsItIsAndKept) {
     Of("ball").SetLocalPosition({1.5f, 2.0f, 0.0f});
     Step();
+    // Angles read since the step are worked out from the same rotation: still blended.
+    Of("ball").Rotate({0.0f, 1.0f, 0.0f}, 5.0f);
+    Of("ball").SetLocalPosition({1.55f, 2.0f, 0.0f});
+    Step();
+    (void)Of("ball").LocalEulerAngles();
+    EXPECT_NE(BallAt(0.5f), Of("ball").LocalPosition());
     // As an end-of-frame routine or a frame without a step would leave it.
     Of("ball").SetLocalPosition({1.6f, 2.0f, 0.0f});
     EXPECT_EQ(BallAt(0.5f), Vec3(1.6f, 2.0f, 0.0f));
