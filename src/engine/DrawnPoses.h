@@ -2,9 +2,9 @@
 // What is drawn between two fixed simulation steps: every object's pose at the last two steps,
 // and a drawing with each object placed a fraction of the way from the earlier pose to the
 // later one, after which the simulated poses are put back exactly, so that the simulation never
-// sees a drawn one. An object that jumped (a pool's piece taken to the road's front, a snapped
-// rotation), that was hidden at either step, or whose pose changed after the step is drawn as
-// it stands (a snapped rotation: the rotation only); so is everything across a scene load.
+// sees a drawn one. An object that jumped (a pool's piece taken to the road's front), that was
+// hidden at either step, or whose pose changed after the step is drawn as it stands, and so is
+// everything across a scene load; a rotation that snapped is shown as set.
 #include "engine/EngineAccess.h"
 
 #include <cstdint>
