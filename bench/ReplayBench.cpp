@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ int main(int argc, char** argv) {
     }
     Log::SetSink([](std::string_view) {});
     for (const auto& [name, replay] : replays) {
+        // The fastest repetition besides the median: on a shared machine the load only ever
+        // adds time.
         benchmark::RegisterBenchmark(("BM_Verify/" + name).c_str(), Verify, replay)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) {
+                return *std::min_element(v.begin(), v.end());
+            });
     }
     int count = int(options.size());
     benchmark::Initialize(&count, options.data());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Records autoplay runs of one, three and ten minutes (seed 7: the bot steers into the bonus
 # road at the score it reaches by then) and measures, on one core, how long verifying each
-# takes and how long its link text is.
+# takes (the median and the fastest of 15 repetitions) and how long its link text is.
 #
 #   bash bench/replay.sh [CORE]     (default core 2)
 set -euo pipefail
@@ -22,4 +22,4 @@ for entry in 1:35 3:133 10:552; do
 done
 cd "$work"
 taskset -c "$core" "$OLDPWD/build/release/bench/hueroll_replay_bench" "${files[@]##*/}" \
-    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    --benchmark_repetitions=15 --benchmark_report_aggregates_only=true

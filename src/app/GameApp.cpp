@@ -191,7 +191,8 @@ int GameApp::Watch(GameStartup& startup) {
     startup.Boot(&watch);
     GameSession& session = startup.Session();
     const WindowFrontend::Options window{options.windowWidth, options.windowHeight,
-                                         options.fullscreen, options.screenshotPath, replay->step};
+                                         options.fullscreen,  options.screenshotPath,
+                                         replay->step,        options.frameRate};
     int code = 0;
     if (!frontend->Open(window, error)) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
@@ -225,8 +226,9 @@ bool GameApp::Record(const ReplayRecorder& recorder) const {
 int GameApp::RunWindowed(FrameSession& session, SqlitePrefs& prefs,
                          std::future<PaintedSprites>& sprites) {
     std::string error;
-    const WindowFrontend::Options window{options.windowWidth, options.windowHeight,
-                                         options.fullscreen, options.screenshotPath};
+    const WindowFrontend::Options window{options.windowWidth,   options.windowHeight,
+                                         options.fullscreen,    options.screenshotPath,
+                                         FixedStepClock::kStep, options.frameRate};
     if (!frontend->Open(window, error)) {
         std::fprintf(stderr, "hueroll: no display available (%s)\n", error.c_str());
         return 1;

@@ -58,7 +58,8 @@ std::string ArgumentWalker::Apply(const OptionRule& rule, std::string_view value
 
 std::string ArgumentWalker::CheckCombination(const Options& options) const {
     // An option that would do nothing in the chosen mode is a mistake worth naming.
-    for (std::string_view name : {"--screenshot", "--size", "--fullscreen", "--replay"}) {
+    for (std::string_view name :
+         {"--screenshot", "--size", "--fullscreen", "--frame-rate", "--replay"}) {
         if (options.headless && Seen(name)) {
             return "hueroll: " + std::string(name) +
                    " needs the window; it cannot be used with --headless";

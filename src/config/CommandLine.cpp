@@ -16,6 +16,8 @@ std::string CommandLine::HelpText() {
   (none)                 play in a 540 x 960 window
   --size WxH             window mode only: window size, each side 1 to 4096 (default 540x960)
   --fullscreen           window mode only: fill the screen
+  --frame-rate N         window mode only: pace the window at N frames a second, 1 to 1000
+                         (default: the game's own, 60); the simulation keeps its 1/60 s steps
   --data-dir DIR         saved preferences and local service data (default: the user's data dir)
   --seed N               seed the shared random generator
   --headless             no window, GL or audio device; fixed time step; UI laid out, not drawn

@@ -14,6 +14,8 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    // Window mode: frames a second the window is paced at; 0: the game's own target.
+    int frameRate = 0;
     std::string dataDir;
     std::optional<uint64_t> seed;
     bool headless = false;

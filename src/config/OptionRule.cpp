@@ -55,6 +55,12 @@ bool ApplySize(std::string_view value, Options& options) {
            ParseSide(value.substr(x + 1), options.windowHeight);
 }
 
+bool ApplyFrameRate(std::string_view value, Options& options) {
+    const std::optional<int> rate = ParseInteger<int>(value);
+    options.frameRate = rate.value_or(0);
+    return options.frameRate >= 1 && options.frameRate <= 1000;
+}
+
 bool ApplySeed(std::string_view value, Options& options) {
     options.seed = ParseInteger<uint64_t>(value);
     return options.seed.has_value();
@@ -129,6 +135,7 @@ template <std::string Options::*Field> bool SetPath(std::string_view value, Opti
 constexpr std::array kRules = {
     OptionRule{"--size", "WxH (each side 1 to 4096)", ApplySize},
     OptionRule{"--fullscreen", "", SetFlag<&Options::fullscreen>},
+    OptionRule{"--frame-rate", "frames a second from 1 to 1000", ApplyFrameRate},
     OptionRule{"--data-dir", "a directory", SetPath<&Options::dataDir>},
     OptionRule{"--seed", "a non-negative 64-bit integer", ApplySeed},
     OptionRule{"--headless", "", SetFlag<&Options::headless>},

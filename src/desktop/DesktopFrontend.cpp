@@ -15,8 +15,9 @@ bool DesktopFrontend::Notify(const std::string& title, const std::string& text) 
 bool DesktopFrontend::Open(const Options& options, std::string& error) {
     screenshotPath = options.screenshotPath;
     // A screenshot is taken at the window's full resolution.
-    window = WindowDriver::Open(
-        {options.width, options.height, options.fullscreen, screenshotPath.empty()}, error);
+    window = WindowDriver::Open({options.width, options.height, options.fullscreen,
+                                 screenshotPath.empty(), options.frameRate},
+                                error);
     if (window) {
         window->SetStep(options.step);
     }

@@ -72,6 +72,7 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const WindowOptions& options, s
         return nullptr;
     }
     driver->frequency = SDL_GetPerformanceFrequency();
+    driver->frameRate = options.frameRate;
     driver->hooks.pollEvents = [d = driver.get()] { d->PollEvents(*d->session); };
     driver->hooks.render = [d = driver.get()] {
         d->renderer->Render(d->DrawableSize(), d->pump.Editing());
@@ -234,7 +235,7 @@ void WindowDriver::HoldInBackground() {
 
 void WindowDriver::Present() {
     SDL_GL_SwapWindow(window);
-    const int fps = Time::TargetFrameRate();
+    const int fps = frameRate > 0 ? frameRate : Time::TargetFrameRate();
     const double frameMicros = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1e6;
     renderer->FrameShown(frameMicros, fps > 0 ? 1e6 / fps : 0.0);
     if (session != nullptr) {

@@ -22,6 +22,8 @@ struct WindowOptions {
     bool fullscreen = false;
     // Lower the scene's resolution while frames are too slow (tests want fixed pixels).
     bool adaptiveScale = true;
+    // Frames a second to pace at; 0: the engine's frame-rate target.
+    int frameRate = 0;
 };
 
 class WindowDriver {
@@ -79,6 +81,7 @@ private:
     std::function<void()> onForeground;
     std::function<void()> eachFrame;
     uint64_t frequency = 1;
+    int frameRate = 0;
     // Performance counter at the start of the previous frame; 0 before the first.
     uint64_t frameStart = 0;
     // Time spent held in the background during this frame, left out of steps and work time.

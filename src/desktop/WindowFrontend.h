@@ -21,6 +21,8 @@ public:
         std::string screenshotPath;
         // The simulation step (a replay's own when watching one).
         float step = FixedStepClock::kStep;
+        // Frames a second to pace at; 0: the game's own target.
+        int frameRate = 0;
     };
 
     virtual ~WindowFrontend() = default;

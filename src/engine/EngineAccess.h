@@ -5,6 +5,18 @@
 #include <string>
 #include <utility>
 
+// A transform's own values exactly as stored, Euler angles included (set from a rotation, they
+// are worked out only when read).
+struct LocalPose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 euler{0.0f};
+    bool eulerStale = false;
+    Vec3 scale{1.0f};
+
+    bool operator==(const LocalPose&) const = default;
+};
+
 // Reaches the private parts of the object model.
 struct EngineAccess {
     static bool& Created(Behaviour& b) { return b.created; }
@@ -20,6 +32,16 @@ struct EngineAccess {
     static bool& DestroyRequested(SceneObject& o) { return o.destroyRequested; }
     static bool& Destroying(SceneObject& o) { return o.destroying; }
     static void Reparent(Transform& t, Transform* parent) { t.Reparent(parent); }
+    static LocalPose Pose(const Transform& t) {
+        return {t.localPosition, t.localRotation, t.localEuler, t.eulerStale, t.localScale};
+    }
+    static void SetPose(Transform& t, const LocalPose& p) {
+        t.localPosition = p.position;
+        t.localRotation = p.rotation;
+        t.localEuler = p.euler;
+        t.eulerStale = p.eulerStale;
+        t.localScale = p.scale;
+    }
     static void RefreshActivity(SceneObject& o) { o.RefreshActivity(); }
     // The component as a behaviour, without asking the runtime for its type.
     static Behaviour* AsBehaviour(Component* c) {

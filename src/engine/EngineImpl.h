@@ -64,6 +64,8 @@ struct EngineCore::Impl {
     int activeScene = -1;
     int pendingLoad = -1;
     int buildingScene = -1;
+    // Scene loads performed so far: what is drawn between steps is not blended across one.
+    int64_t sceneLoads = 0;
 
     // Objects made inside a recipe or scene build, waiting for their creation steps.
     std::vector<SceneObject*> pending;

@@ -79,6 +79,7 @@ void EngineCore::Impl::PerformSceneLoad() {
     }
     const int next = pendingLoad;
     pendingLoad = -1;
+    ++sceneLoads;
     doomed.clear();
     for (const auto& o : core.objects) {
         if (!SurvivesLoads(*o)) {

@@ -8,11 +8,12 @@
 
 void Transform::SetLocalRotation(Quat q) {
     localRotation = glm::normalize(q);
-    localEuler = EulerFromQuat(localRotation);
+    eulerStale = true;
 }
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
     localEuler = degrees;
+    eulerStale = false;
     localRotation = QuatFromEuler(degrees);
 }
 
@@ -39,7 +40,7 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::EulerAngles() const {
-    return parent ? EulerFromQuat(Rotation()) : localEuler;
+    return parent ? EulerFromQuat(Rotation()) : LocalEulerAngles();
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) {

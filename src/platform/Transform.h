@@ -18,8 +18,15 @@ public:
     void SetLocalPosition(Vec3 p) { localPosition = p; }
     Quat LocalRotation() const { return localRotation; }
     void SetLocalRotation(Quat q);
-    // Euler angles in degrees; the angles last set are read back as set.
-    Vec3 LocalEulerAngles() const { return localEuler; }
+    // Euler angles in degrees; the angles last set are read back as set. Worked out from the
+    // rotation only when read: most rotations are never read back as angles.
+    Vec3 LocalEulerAngles() const {
+        if (eulerStale) {
+            localEuler = EulerFromQuat(localRotation);
+            eulerStale = false;
+        }
+        return localEuler;
+    }
     void SetLocalEulerAngles(Vec3 degrees);
     Vec3 LocalScale() const { return localScale; }
     void SetLocalScale(Vec3 s) { localScale = s; }
@@ -52,6 +59,7 @@ private:
     std::vector<Transform*> children;
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localEuler{0.0f};
+    mutable Vec3 localEuler{0.0f};
+    mutable bool eulerStale = false;
     Vec3 localScale{1.0f};
 };

@@ -23,13 +23,20 @@ struct ReplayClaims {
 // One change of the platform input, applied in phase 2 of the simulation step `step`
 // (the engine's frame count, 1 for the first frame).
 struct ReplayInput {
-    // AdWatched and AdClosed: the shown full-screen ad ended so (a script's doing).
-    enum class Kind : uint8_t { Press, Release, Back, Resize, AdWatched, AdClosed };
-    static constexpr uint8_t kKinds = 6;
+    // AdWatched and AdClosed: the shown full-screen ad ended so (a script's doing). Entered: an
+    // input field's edit ended.
+    enum class Kind : uint8_t { Press, Release, Back, Resize, AdWatched, AdClosed, Entered };
+    static constexpr uint8_t kKinds = 7;
+    // Entered: the field's place among the engine's input fields, at most this.
+    static constexpr uint16_t kMaxField = 255;
+    // Entered: which accepted form of the promo code the text was (1 to 3), or 0 for any other
+    // text. The code itself is never kept: replays are shared as links.
+    static constexpr uint16_t kCodeForms = 3;
     uint32_t step = 0;
     Kind kind = Kind::Press;
     // Press and Release: the pointer on a grid of 256 x 256 cells over the window, column from
-    // the left and row from the bottom. Resize: the window's size in pixels.
+    // the left and row from the bottom. Resize: the window's size in pixels. Entered: the field
+    // and the form of the code.
     uint16_t x = 0;
     uint16_t y = 0;
 

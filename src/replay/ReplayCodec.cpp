@@ -44,6 +44,9 @@ void EncodeInputs(ByteWriter& w, const std::vector<ReplayInput>& inputs) {
         } else if (in.kind == ReplayInput::Kind::Resize) {
             w.Varint(in.x);
             w.Varint(in.y);
+        } else if (in.kind == ReplayInput::Kind::Entered) {
+            w.Varint(in.x);
+            w.Byte(uint8_t(in.y));
         }
         if (pointer) {
             pointerSeen = true;
@@ -124,6 +127,17 @@ bool DecodeInput(ByteReader& r, ReplayInput& in, bool& pointerSeen, const Replay
         }
         in.x = uint16_t(w);
         in.y = uint16_t(h);
+    } else if (in.kind == ReplayInput::Kind::Entered) {
+        uint64_t field = 0;
+        uint8_t form = 0;
+        if (!r.Varint(field, ReplayInput::kMaxField) || !r.Byte(form)) {
+            return false;
+        }
+        if (form > ReplayInput::kCodeForms) {
+            return r.Fail("an entry of an unknown code form");
+        }
+        in.x = uint16_t(field);
+        in.y = form;
     }
     return true;
 }

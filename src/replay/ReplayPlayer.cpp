@@ -2,6 +2,8 @@
 
 #include "local_services/LocalServices.h"
 #include "platform/Camera.h"
+#include "platform/InputField.h"
+#include "replay/CodeForms.h"
 #include "replay/ReplayDigest.h"
 
 void ReplayPlayer::Input(InputState& input) {
@@ -27,6 +29,9 @@ void ReplayPlayer::Input(InputState& input) {
         case ReplayInput::Kind::AdClosed:
             services.EndAd(in.kind == ReplayInput::Kind::AdWatched);
             break;
+        case ReplayInput::Kind::Entered:
+            Enter(in);
+            break;
         }
     }
     const Vec2 screen = input.screenSize;
@@ -43,5 +48,13 @@ void ReplayPlayer::Input(InputState& input) {
 void ReplayPlayer::Tallied(bool) {
     if (session != nullptr && EngineCore::Get().FrameCount() == int64_t(replay.steps)) {
         claims = ReplayDigest::Claims(*session);
+    }
+}
+
+void ReplayPlayer::Enter(const ReplayInput& in) {
+    const std::vector<InputField*>& fields = EngineCore::Get().InputFields();
+    if (in.x < fields.size()) {
+        fields[in.x]->text = CodeForms::TextOf(in.y);
+        fields[in.x]->EndEdit();
     }
 }

@@ -23,6 +23,8 @@ public:
     const std::optional<ReplayClaims>& Claims() const { return claims; }
 
 private:
+    void Enter(const ReplayInput& in);
+
     const Replay& replay;
     LocalServices& services;
     size_t next = 0;

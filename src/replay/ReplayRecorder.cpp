@@ -1,7 +1,9 @@
 #include "replay/ReplayRecorder.h"
 
+#include "platform/InputField.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "replay/CodeForms.h"
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayDigest.h"
 
@@ -31,6 +33,20 @@ void ReplayRecorder::Input(InputState& input) {
     Pointer(input);
     if (input.backPressed) {
         Log(ReplayInput::Kind::Back, 0, 0);
+    }
+    if (InputField::PendingEdits() > 0) {
+        Entries();
+    }
+}
+
+// An edit ends in the platform's events or a script's entry, before this phase: the text goes
+// to its field's listeners in this step's UI events.
+void ReplayRecorder::Entries() {
+    const std::vector<InputField*>& fields = EngineCore::Get().InputFields();
+    for (size_t i = 0; i < fields.size() && i <= ReplayInput::kMaxField; ++i) {
+        if (fields[i]->EndEditPending()) {
+            Log(ReplayInput::Kind::Entered, uint16_t(i), CodeForms::FormOf(fields[i]->text));
+        }
     }
 }
 

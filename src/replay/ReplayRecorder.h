@@ -29,6 +29,7 @@ public:
 private:
     void Log(ReplayInput::Kind kind, uint16_t x, uint16_t y);
     void Pointer(InputState& input);
+    void Entries();
 
     Replay replay;
     std::optional<Replay> last;

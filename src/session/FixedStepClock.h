@@ -2,7 +2,10 @@
 // Turns measured frame times into whole simulation steps of one fixed length, so that a run
 // played in a window or a page repeats exactly from its replay. A frame within a small
 // tolerance of a whole number of steps counts as exactly that many (the display's own pace,
-// measured with jitter); the time left over either way is carried to the next frame.
+// measured with jitter); the time left over either way is carried to the next frame. What is
+// drawn lies between the last two steps by the fraction of a step left over, so that a display
+// faster than the steps (120 Hz) shows the ball move every frame.
+#include "engine/DrawnPoses.h"
 #include "platform/App.h"
 #include "session/FrameSession.h"
 
@@ -21,6 +24,10 @@ public:
     // Steps to run for a frame that took `seconds`.
     int Steps(double seconds);
     float Step() const { return step; }
+    // How far past the latest step the last frame given to Steps() stands, in steps (0 to 1):
+    // what it draws lies that far from the step before the latest to the latest (so the drawing
+    // trails the simulation by up to a step). 1 with a fixed step: the latest as it is.
+    float Fraction() const { return fraction; }
     // One step of exactly `seconds` every frame however long it took (0: measured again), so
     // that a test's frames show the same moments however loaded the machine is.
     void SetFixedStep(float seconds) { fixedStep = seconds; }
@@ -42,19 +49,24 @@ public:
         }
         // No step, or the session ended early: the state as it stands is shown.
         if (!drawn && hooks.render) {
-            hooks.render();
+            Draw(session, hooks);
         }
     }
 
 private:
     const FrameHooks& Hooks(FrameSession& session, const FrameHooks& hooks, bool first, bool last);
+    void Draw(FrameSession& session, const FrameHooks& hooks);
 
     float step;
     float fixedStep = 0.0f;
     double owed = 0.0;
+    float fraction = 1.0f;
+    DrawnPoses poses;
     // The four kinds of step (reading events or not, drawing or not), made once for the
     // session and hooks they were made from, so that warm frames allocate nothing.
     std::array<FrameHooks, 4> kinds;
     const FrameSession* kindsSession = nullptr;
     const FrameHooks* kindsHooks = nullptr;
+    // The kinds' drawing calls this clock: a clock assigned over another makes its own.
+    const FixedStepClock* kindsClock = nullptr;
 };

@@ -22,6 +22,8 @@ public:
     // After the frame; `workMicros` is the wall time of its own work (update and drawing, not
     // the swap or the wait for the next frame).
     virtual void AfterFrame(double workMicros) = 0;
+    // While a frame is drawn, with the poses as it draws them.
+    virtual void Drawn() {}
     // Once the frame is shown; `frameMicros` runs from the frame's start to the end of its swap.
     virtual void FrameShown(double frameMicros) { (void)frameMicros; }
     // The frame times are kept: a driver that has to read a clock for them may skip it when not.

@@ -1,6 +1,7 @@
 #include "session/GameSession.h"
 
 #include "actors/PlayerControl.h"
+#include "engine/DrawnPoses.h"
 #include "local_services/LocalServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -135,6 +136,7 @@ void GameSession::AfterFrame(double workMicros) {
         workTimes->Add(workMicros);
     }
     Observe();
+    WatchBall();
     ++framesRun;
     if (config.observer) {
         config.observer->FrameEnd(*this);
@@ -153,6 +155,30 @@ void GameSession::Observe() {
         ++corners;
     }
     lastScore = score;
+}
+
+void GameSession::WatchBall() {
+    const MainObjControl* registry = MainObjControl::Instant();
+    ballEarlier = ballLatest;
+    ballLatest.reset();
+    if (registry && registry->playerCrt && MainState::GetState() == MainState::State::Ingame) {
+        ballLatest = registry->playerCrt->GetTransform().Position();
+    }
+}
+
+void GameSession::Drawn() {
+    const MainObjControl* registry = MainObjControl::Instant();
+    if (!registry || !registry->playerCrt) {
+        return;
+    }
+    const Vec3 drawn = registry->playerCrt->GetTransform().Position();
+    // Rolling: moved in the latest step, and not by a jump, which is drawn as it stands.
+    const float moved = ballEarlier && ballLatest ? glm::distance(*ballEarlier, *ballLatest) : 0.0f;
+    if (moved > 0.0f && moved <= DrawnPoses::kJump) {
+        ++rollingFramesDrawn;
+        rollingFramesBallStill += ballDrawn == drawn ? 1 : 0;
+    }
+    ballDrawn = drawn;
 }
 
 void GameSession::FrameShown(double frameMicros) {
@@ -190,6 +216,11 @@ std::vector<std::string> GameSession::StatsLines() const {
         controls += (controls.empty() ? "" : " ") + c;
     }
     lines.push_back("controls: " + controls);
+    // Only a drawing driver draws.
+    if (rollingFramesDrawn > 0) {
+        lines.push_back("rolling_frames_drawn: " + std::to_string(rollingFramesDrawn));
+        lines.push_back("rolling_frames_ball_still: " + std::to_string(rollingFramesBallStill));
+    }
     ServiceStats(lines);
     return lines;
 }

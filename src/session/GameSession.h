@@ -41,6 +41,7 @@ public:
 
     void ApplyInput(InputState& input) override;
     void AfterFrame(double workMicros) override;
+    void Drawn() override;
     void FrameShown(double frameMicros) override;
     bool Done() const override;
     bool KeepsTimes() const override { return config.stats; }
@@ -54,6 +55,7 @@ private:
     void Tap(InputState& input, Vec2 fraction);
     void Apply(const ScriptAction& action, InputState& input);
     void Observe();
+    void WatchBall();
     void ServiceStats(std::vector<std::string>& lines) const;
 
     Config config;
@@ -65,6 +67,13 @@ private:
     int64_t lostRuns = 0;
     int32_t lastScore = 0;
     int lastState = 0;
+    // The ball's place at the last two steps, and where the last frame drew it: a frame drawn
+    // while the ball rolls should show it somewhere new, also on a display faster than the steps.
+    std::optional<Vec3> ballEarlier;
+    std::optional<Vec3> ballLatest;
+    std::optional<Vec3> ballDrawn;
+    int64_t rollingFramesDrawn = 0;
+    int64_t rollingFramesBallStill = 0;
     // Only with `stats`: the wall time of our work, and the whole frame with its swap.
     std::unique_ptr<FrameHistogram> workTimes;
     std::unique_ptr<FrameHistogram> frameTimes;

@@ -60,6 +60,7 @@ TEST(CommandLineTest, GoodCommandLinesSetExactlyTheirOptions) {
              o.fullscreen = true;
              o.dataDir = "/tmp/hue roll";
          }},
+        {{"--frame-rate", "120"}, [](Options& o) { o.frameRate = 120; }},
         {{"--seed", "0"}, [](Options& o) { o.seed = 0; }},
         {{"--seed=18446744073709551615"}, [](Options& o) { o.seed = UINT64_MAX; }},
         {{"--headless", "--frames", "600", "--stats", "--dump-prefs"},
@@ -193,6 +194,10 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineNamingTheArgument) {
          "hueroll: --size needs the window; it cannot be used with --headless"},
         {{"--fullscreen", "--headless"},
          "hueroll: --fullscreen needs the window; it cannot be used with --headless"},
+        {{"--headless", "--frame-rate", "120"},
+         "hueroll: --frame-rate needs the window; it cannot be used with --headless"},
+        {{"--frame-rate", "0"},
+         "hueroll: --frame-rate expects frames a second from 1 to 1000, got '0'"},
         // What is quoted back is short and cannot reach the terminal as control bytes.
         {{"--seed", "7\x1b[2J\x07"},
          "hueroll: --seed expects a non-negative 64-bit integer, got '7\\x1b[2J\\x07'"},
@@ -240,7 +245,7 @@ TEST(CommandLineTest, HelpListsEveryOptionAndItsTokensParse) {
         "--size",          "--fullscreen", "--data-dir", "--seed",     "--headless",
         "--frames",        "--dt",         "--autoplay", "--die-at",   "--runs",
         "--autoplay-from", "--script",     "--ads",      "--settings", "--screenshot",
-        "--stats",         "--dump-prefs", "--version",  "--help",
+        "--stats",         "--dump-prefs", "--version",  "--help",     "--frame-rate",
     };
     for (const char* option : options) {
         EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;

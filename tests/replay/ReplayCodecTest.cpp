@@ -12,11 +12,12 @@ Replay Sample() {
     r.step = 1.0f / 120.0f;
     r.adsFill = false;
     r.saved = {{"Skin", 7}, {"best", 41}, {"coins", -3}, {"paid5", INT32_MAX}, {"z", INT32_MIN}};
-    r.inputs = {{1, Kind::Resize, 1080, 1920}, {30, Kind::Press, 128, 0},
-                {30, Kind::Back, 0, 0},        {36, Kind::Release, 128, 0},
-                {90, Kind::Press, 255, 7},     {91, Kind::Release, 255, 7},
-                {500, Kind::AdWatched, 0, 0},  {70000, Kind::Press, 3, 3},
-                {70000, Kind::AdClosed, 0, 0}, {70002, Kind::Release, 9, 3}};
+    r.inputs = {{1, Kind::Resize, 1080, 1920},  {30, Kind::Press, 128, 0},
+                {30, Kind::Back, 0, 0},         {36, Kind::Release, 128, 0},
+                {90, Kind::Press, 255, 7},      {91, Kind::Release, 255, 7},
+                {500, Kind::AdWatched, 0, 0},   {70000, Kind::Press, 3, 3},
+                {70000, Kind::AdClosed, 0, 0},  {70002, Kind::Release, 9, 3},
+                {70003, Kind::Entered, 255, 3}, {70004, Kind::Entered, 0, 0}};
     r.steps = 70010;
     r.claims = {41, 40, -3, 0x0123456789abcdefull};
     return r;
@@ -108,6 +109,15 @@ TEST(ReplayCodec, CountsBeyondTheInputAreRefusedBeforeAnyRoomIsMade) {
     late.inputs = {{6, Kind::Back, 0, 0}};
     EXPECT_FALSE(Decode(ReplayCodec::Encode(late), error));
     EXPECT_NE(error.find("an input past the last step"), std::string::npos) << error;
+
+    // An entry names a field by its place and a form of the code, both bounded.
+    for (const auto& [entry, says] :
+         {std::pair{ReplayInput{1, Kind::Entered, 256, 0}, "over its bound 255"},
+          std::pair{ReplayInput{1, Kind::Entered, 0, 4}, "an entry of an unknown code form"}}) {
+        late.inputs = {entry};
+        EXPECT_FALSE(Decode(ReplayCodec::Encode(late), error));
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
 
     EXPECT_FALSE(Decode(std::vector<uint8_t>(ReplayCodec::kMaxBytes + 1, 0), error));
     EXPECT_NE(error.find("over 1048576 bytes"), std::string::npos) << error;

@@ -1,3 +1,5 @@
+#include "config/SettingsFile.h"
+#include "platform/BuildSettings.h"
 #include "platform/Log.h"
 #include "replay/ReplayCodec.h"
 #include "replay/ReplayFile.h"
@@ -100,6 +102,41 @@ TEST_F(ReplayVerifyTest, ChangingWhatARunDependsOnOrClaimsBreaksTheAgreement) {
     EXPECT_FALSE(bounded.Agree());
     EXPECT_EQ(bounded.stepsRun, 0u);
     EXPECT_NE(bounded.error.find("over the bound of"), std::string::npos) << bounded.error;
+}
+
+TEST_F(ReplayVerifyTest, AnEnteredCodeIsReplayedByItsFormAndTheCodeIsNeverKept) {
+    const auto loaded = SettingsFile::Load(HUEROLL_SOURCE_DIR "/data/hueroll.settings");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    const auto path = Record(Run("promo-code"));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    for (const std::string* form :
+         {&loaded.settings.promoCode1, &loaded.settings.promoCode2, &loaded.settings.promoCode3}) {
+        EXPECT_EQ(bytes.find(*form), std::string::npos) << *form;
+    }
+    std::string error;
+    const auto replay = ReplayFile::Load(path, error);
+    ASSERT_TRUE(replay) << error;
+    std::vector<uint16_t> forms;
+    for (const ReplayInput& input : replay->inputs) {
+        if (input.kind == ReplayInput::Kind::Entered) {
+            forms.push_back(input.y);
+        }
+    }
+    EXPECT_EQ(forms, (std::vector<uint16_t>{1, 0}));
+    // The code paid before the run, whose corners pay a coin each.
+    EXPECT_EQ(replay->claims.coins, 500 + replay->claims.corners);
+
+    const QuietLog quiet;
+    const BuildSettings before = Build();
+    SetBuild(loaded.settings);
+    EXPECT_TRUE(ReplayVerifier::Verify(*replay).Agree());
+    Replay wrong = *replay;
+    for (ReplayInput& input : wrong.inputs) {
+        input.y = input.kind == ReplayInput::Kind::Entered ? 0 : input.y;
+    }
+    EXPECT_FALSE(ReplayVerifier::Verify(wrong).Agree());
+    SetBuild(before);
 }
 
 TEST_F(ReplayVerifyTest, TheCommandSaysDisagreeWithOneAndMalformedWithTwo) {

@@ -65,3 +65,29 @@ TEST(FixedStepClock, AStallIsCutAtAThirdOfASecondAndAFixedStepIsOneAFrame) {
     EXPECT_EQ(clock.Steps(5.0), 1);
     EXPECT_EQ(clock.Steps(0.0), 1);
 }
+
+TEST(FixedStepClock, TheFractionLeftOverPlacesTheDrawingBetweenTheLastTwoSteps) {
+    FixedStepClock clock;
+    // 120 Hz: half a step and no step, then a step and nothing left, in turn.
+    for (int i = 0; i < 6; ++i) {
+        const int steps = clock.Steps(1.0 / 120.0);
+        EXPECT_EQ(steps, i % 2);
+        EXPECT_NEAR(clock.Fraction(), i % 2 == 0 ? 0.5f : 0.0f, 1e-4f) << i;
+    }
+    // 60 Hz with vsync jitter: a step a frame, drawn within a quarter step of the one before it.
+    const std::vector<double> jitter = {0.0, 0.003, -0.0025, 0.0038, -0.0039, 0.001};
+    double late = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        const double now = jitter[size_t(i) % jitter.size()];
+        ASSERT_EQ(clock.Steps(1.0 / 60.0 + now - late), 1);
+        late = now;
+        EXPECT_GE(clock.Fraction(), 0.0f);
+        EXPECT_LE(clock.Fraction(), 0.25f + 1e-4f);
+    }
+    // A stall draws the step before the latest; a fixed step the latest as it is.
+    clock.Steps(5.0);
+    EXPECT_EQ(clock.Fraction(), 0.0f);
+    clock.SetFixedStep(0.01f);
+    clock.Steps(0.002);
+    EXPECT_EQ(clock.Fraction(), 1.0f);
+}

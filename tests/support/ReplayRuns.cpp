@@ -19,6 +19,13 @@ const std::vector<ReplayRun>& ReplayRuns() {
          {"300 click InGameScript.Pause", "420 click PauseScript.UnPause"},
          {}},
         {"sphere", "--autoplay --seed 9 --die-at 4", {}, {{"Skin", 3}}},
+        // The shipped settings' first form of the code, then a text that is none, before the
+        // shop is closed (which reloads the scene) and the bot starts the run.
+        {"promo-code",
+         "--autoplay --seed 4 --die-at 3 --autoplay-from 150",
+         {"20 click StartGameScript.DisplayText", "40 enter CodeField.SubmitName GLASSRUN500",
+          "50 enter CodeField.SubmitName nope", "60 click StartGameScript.CloseSkins"},
+         {}},
         {"doubling-skin", "--autoplay --seed 8 --die-at 6", {}, {{"Skin", 7}, {"paid5", 1}}},
         {"no-fill",
          "--autoplay --seed 5 --die-at 3 --ads nofill",

@@ -1,6 +1,7 @@
 #pragma once
 // A table of recorded runs that every build's replays must reproduce: seeds, deaths at several
-// scores, two runs in one session, a continue after a rewarded video, a pause, several skins.
+// scores, two runs in one session, a continue after a rewarded video, a pause, several skins,
+// a promo code entered before the run.
 #include <filesystem>
 #include <string>
 #include <utility>

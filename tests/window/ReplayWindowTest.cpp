@@ -20,7 +20,9 @@ struct Played {
     std::optional<Replay> windowed;
 };
 
-Played Play(const ReplayRun& run, const std::filesystem::path& dir) {
+// `windowArgs` go to the window's run only.
+Played Play(const ReplayRun& run, const std::filesystem::path& dir,
+            const std::string& windowArgs = "") {
     Played p{run.name, {}, {}, {}, {}};
     std::string error;
     const auto headless = dir / (run.name + "-headless.hrp");
@@ -35,7 +37,8 @@ Played Play(const ReplayRun& run, const std::filesystem::path& dir) {
     std::filesystem::create_directories(windowed.parent_path());
     std::filesystem::remove(windowed);
     p.window = RunGame(
-        PrepareReplayRun(run, dir / (run.name + "-window"), windowed, int(p.headless->steps) + 1));
+        PrepareReplayRun(run, dir / (run.name + "-window"), windowed, int(p.headless->steps) + 1) +
+        windowArgs);
     p.windowed = ReplayFile::Load(windowed, error);
     p.verified = RunGame("--verify " + windowed.string());
     return p;
@@ -47,7 +50,7 @@ TEST_F(ReplayWindowTest, RunsPlayedInTheWindowVerifyHeadlessAndMatchTheHeadlessR
     // One game process a run, all at once: each is paced at 60 frames a second.
     std::vector<std::future<Played>> plays;
     for (const ReplayRun& run : ReplayRuns()) {
-        plays.push_back(std::async(std::launch::async, Play, run, dir));
+        plays.push_back(std::async(std::launch::async, Play, run, dir, ""));
     }
     for (auto& play : plays) {
         const Played p = play.get();
@@ -58,6 +61,33 @@ TEST_F(ReplayWindowTest, RunsPlayedInTheWindowVerifyHeadlessAndMatchTheHeadlessR
         EXPECT_NE(p.verified.out.find("verdict: agree"), std::string::npos) << p.verified.out;
         EXPECT_EQ(p.windowed->claims, p.headless->claims) << p.name;
         EXPECT_EQ(p.windowed->steps, p.headless->steps) << p.name;
+    }
+}
+
+// Paced at 120 frames a second, the window runs a step every other frame and draws between
+// the steps: the ball is drawn somewhere new in every frame it rolls, and the runs still
+// verify and give what they give headless.
+TEST_F(ReplayWindowTest, At120HzTheBallMovesEveryFrameAndTheRunsStillVerify) {
+    std::filesystem::create_directories(dir);
+    std::vector<std::future<Played>> plays;
+    for (const ReplayRun& run : ReplayRuns()) {
+        if (run.name == "continue" || run.name == "pause" || run.name == "doubling-skin") {
+            ReplayRun fast = run;
+            fast.name += "-120hz";
+            plays.push_back(
+                std::async(std::launch::async, Play, fast, dir, " --frame-rate 120 --stats"));
+        }
+    }
+    ASSERT_EQ(plays.size(), 3u);
+    for (auto& play : plays) {
+        const Played p = play.get();
+        ASSERT_TRUE(p.headless) << p.name;
+        ASSERT_TRUE(p.windowed) << p.name << "\n" << p.window.out;
+        EXPECT_NE(p.verified.out.find("verdict: agree"), std::string::npos) << p.verified.out;
+        EXPECT_EQ(p.windowed->claims, p.headless->claims) << p.name;
+        auto stats = Stats(p.window.out);
+        ASSERT_FALSE(stats["rolling_frames_drawn"].empty()) << p.window.out;
+        EXPECT_EQ(stats["rolling_frames_ball_still"], "0") << p.window.out;
     }
 }
 
