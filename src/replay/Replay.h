@@ -56,7 +56,8 @@ struct ReplayInput {
 struct Replay {
     // The byte format, and the simulation whose results the claims are.
     static constexpr uint32_t kFormatVersion = 1;
-    static constexpr uint32_t kSimulationVersion = 1;
+    // 2: a control takes presses over at least a finger's size, sideways as well.
+    static constexpr uint32_t kSimulationVersion = 2;
     static constexpr const char* kSimulationName = "hueroll";
 
     uint32_t formatVersion = kFormatVersion;

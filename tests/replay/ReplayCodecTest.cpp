@@ -69,7 +69,7 @@ TEST(ReplayCodec, HostileFieldsAreRefusedByName) {
         {"mark", [](auto& b) { b[0] = 'X'; }, "not a replay"},
         {"format", [](auto& b) { b[3] = 2; }, "format version 2, this build reads version 1"},
         {"simulation", [](auto& b) { b[4] = 9; },
-         "made by hueroll simulation version 9, this build runs hueroll simulation version 1"},
+         "made by hueroll simulation version 9, this build runs hueroll simulation version 2"},
         {"NaN step", [](auto& b) { b[23] = 0xc0, b[24] = 0x7f; }, "a step outside"},
         {"zero step", [](auto& b) { std::fill(b.begin() + 21, b.begin() + 25, 0); },
          "a step outside"},

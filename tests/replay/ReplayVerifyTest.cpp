@@ -151,15 +151,17 @@ TEST_F(ReplayVerifyTest, TheCommandSaysDisagreeWithOneAndMalformedWithTwo) {
     EXPECT_NE(disagree.out.find("verdict: disagree"), std::string::npos) << disagree.out;
 
     auto bytes = ReplayCodec::Encode(replay);
-    bytes[4] = 2;
+    bytes[4] = Replay::kSimulationVersion + 1;
     const auto other = dir / "other.hrp";
     std::ofstream(other, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const Outcome malformed = RunGame("--verify " + other.string());
     EXPECT_EQ(malformed.code, 2);
     EXPECT_EQ(malformed.out, "hueroll: " + other.string() +
-                                 ": replay: made by hueroll simulation version 2, this build "
-                                 "runs hueroll simulation version 1 (at byte 5)\n");
+                                 ": replay: made by hueroll simulation version " +
+                                 std::to_string(Replay::kSimulationVersion + 1) +
+                                 ", this build runs hueroll simulation version " +
+                                 std::to_string(Replay::kSimulationVersion) + " (at byte 5)\n");
     const Outcome missing = RunGame("--verify " + (dir / "none.hrp").string());
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(std::count(missing.out.begin(), missing.out.end(), '\n'), 1) << missing.out;
