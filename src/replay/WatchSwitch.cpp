@@ -67,6 +67,10 @@ void WatchSwitch::AfterFrame(double workMicros) {
     }
 }
 
+void WatchSwitch::Drawn() {
+    Current().Drawn();
+}
+
 void WatchSwitch::FrameShown(double frameMicros) {
     Current().FrameShown(frameMicros);
 }
