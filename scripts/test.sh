@@ -40,8 +40,12 @@ node tests/web/web_test.mjs build/web
 echo "== web tests in Firefox"
 # puppeteer-core (from npm, kept outside the tree) drives Debian's Firefox ESR over WebDriver BiDi.
 export PUPPETEER_DIR=$HOME/.cache/hueroll-puppeteer
-[ -d "$PUPPETEER_DIR/node_modules/puppeteer-core" ] ||
-    npm install --prefix "$PUPPETEER_DIR" --no-audit --no-fund puppeteer-core@24.43.1 >/dev/null
+# The registry is outside: a failed install is tried again, three times at most.
+for try in 1 2 3; do
+    [ -d "$PUPPETEER_DIR/node_modules/puppeteer-core" ] && break
+    npm install --prefix "$PUPPETEER_DIR" --no-audit --no-fund puppeteer-core@24.43.1 >/dev/null ||
+        sleep $((try * 5))
+done
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node tests/web/firefox_test.mjs build/web
 
 echo "== clang-tidy"
