@@ -94,6 +94,15 @@ export class GamePage {
     }));
   }
 
+  // An autoplayed run to a new best, and the link its game over offers.
+  async newBestLink() {
+    await this.open("?autoplay&seed=4&die-at=12");
+    return this.until("the offer of the run", `(() => {
+        const b = document.getElementById("share");
+        return b.classList.contains("hidden") ? null : Module.UTF8ToString(Module._hueroll_new_best_link());
+      })()`, (v) => typeof v === "string" && v.length > 0, 120);
+  }
+
   // Page coordinates of the control bound to `name`, from its place in the drawing buffer.
   async controlAt(name) {
     return this.evaluate(`(() => {

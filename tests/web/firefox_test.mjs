@@ -144,11 +144,7 @@ async function main() {
     });
 
     await check("a new best offers its link, which verifies and plays the run", async () => {
-      await page.open("?autoplay&seed=4&die-at=12");
-      const link = await page.until("the offer of the run", `(() => {
-          const b = document.getElementById("share");
-          return b.classList.contains("hidden") ? null : Module.UTF8ToString(Module._hueroll_new_best_link());
-        })()`, (v) => typeof v === "string" && v.length > 0, 120);
+      const link = await page.newBestLink();
       const played = await page.stats();
       const file = join(replayDir, "firefox-new-best.hrp");
       writeFileSync(file, Buffer.from(link, "base64url"));
