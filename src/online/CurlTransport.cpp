@@ -1,5 +1,8 @@
 #include "online/CurlTransport.h"
 
+#include "online/CurlLibrary.h"
+#include "platform/Log.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -51,7 +54,13 @@ CurlTransport::CurlTransport(std::string address) : base(std::move(address)) {
     while (!base.empty() && base.back() == '/') {
         base.pop_back();
     }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::string error;
+    curl = CurlLibrary::Open(error);
+    if (curl == nullptr) {
+        Log::Write("online: cannot load " + error + "; the server is out of reach");
+    } else {
+        curl->globalInit(CURL_GLOBAL_DEFAULT);
+    }
     worker = std::thread([this] { Work(); });
 }
 
@@ -62,7 +71,9 @@ CurlTransport::~CurlTransport() {
     }
     wake.notify_all();
     worker.join();
-    curl_global_cleanup();
+    if (curl != nullptr) {
+        curl->globalCleanup();
+    }
 }
 
 void CurlTransport::Send(HttpRequest request, Done done) {
@@ -113,40 +124,40 @@ void CurlTransport::Poll() {
 HttpResponse CurlTransport::Perform(const HttpRequest& request) {
     Transfer transfer;
     transfer.stopping = &stopping;
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) {
+    CURL* easy = curl != nullptr ? curl->easyInit() : nullptr;
+    if (easy == nullptr) {
         return {};
     }
     const std::string url = base + request.path;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    headers = curl_slist_append(headers, "Accept: application/json");
+    curl_slist* headers = curl->slistAppend(nullptr, "Content-Type: application/json");
+    headers = curl->slistAppend(headers, "Accept: application/json");
     if (!request.authorization.empty()) {
-        headers = curl_slist_append(headers, ("Authorization: " + request.authorization).c_str());
+        headers = curl->slistAppend(headers, ("Authorization: " + request.authorization).c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl->easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl->easySetopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl->easySetopt(easy, CURLOPT_HTTPHEADER, headers);
     if (request.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl->easySetopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+        curl->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     }
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+    curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, Body);
+    curl->easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl->easySetopt(easy, CURLOPT_HEADERFUNCTION, Header);
+    curl->easySetopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl->easySetopt(easy, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl->easySetopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl->easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
     long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (curl->easyPerform(easy) == CURLE_OK) {
+        curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    curl->slistFreeAll(headers);
+    curl->easyCleanup(easy);
     transfer.response.status = int(status);
     if (status == 0) {
         transfer.response.body.clear();

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+class CurlLibrary;
+
 class CurlTransport : public HttpTransport {
 public:
     // `base`: the server's address, "http://host:port" (no trailing slash needed).
@@ -36,6 +38,7 @@ private:
     void Work();
     HttpResponse Perform(const HttpRequest& request);
 
+    const CurlLibrary* curl = nullptr;
     std::string base;
     std::mutex mutex;
     std::condition_variable wake;
