@@ -238,6 +238,25 @@ const stats = "Module.huerollStats()";
 // Every screen a player can reach, each measured by `measure(name, controls)` once shown: home,
 // the skins shop, the challenges, the leaderboard, a run's HUD, pause, game over and the video ad
 // over it. `controls`: the names of an overlay's own controls, or null for all shown.
+// Every screen at the page's own size and at two sideways ones, each with its small controls and
+// what `more(controls)` finds besides; the page is put back at its own size.
+export async function faultsOfEveryScreen(page, width, height, more = async () => []) {
+  const faults = [];
+  try {
+    for (const [w, h] of [[width, height], [915, 412], [640, 360]]) {
+      await page.resize(w, h);
+      await tourScreens(page, async (screen, controls) => {
+        await page.screenshot(`${w}x${h}-${screen}`);
+        const found = [...(await smallControls(page, controls)), ...(await more(controls))];
+        faults.push(...found.map((f) => `${w}x${h} ${screen}: ${f}`));
+      });
+    }
+  } finally {
+    await page.resize(width, height);
+  }
+  return faults;
+}
+
 export async function tourScreens(page, measure) {
   const home = async () => {
     await page.open();

@@ -8,7 +8,7 @@
 // puppeteer-core comes from PUPPETEER_DIR (an npm prefix; scripts/test.sh installs it).
 import { serve } from "./server.mjs";
 import { decodePng } from "./png.mjs";
-import { sleep, expect, checkRunner, lowContrastTexts, smallControls, tourScreens, GamePage,
+import { sleep, expect, checkRunner, lowContrastTexts, faultsOfEveryScreen, GamePage,
          verifyReplay, colourCount } from "./checks.mjs";
 import { writeFileSync, mkdtempSync } from "node:fs";
 import { join } from "node:path";
@@ -117,21 +117,9 @@ async function main() {
     });
 
     await check("every screen reads at AA contrast and keeps 48 px targets, upright and sideways", async () => {
-      const faults = [];
-      try {
-        for (const [w, h] of [[kWidth, kHeight], [915, 412], [640, 360]]) {
-          await page.resize(w, h);
-          await tourScreens(page, async (screen, controls) => {
-            await page.screenshot(`${w}x${h}-${screen}`);
-            const where = `${w}x${h} ${screen}`;
-            faults.push(...(await smallControls(page, controls)).map((f) => `${where}: ${f}`));
-            // The overlays' texts are the services', measured where they are drawn in Chromium.
-            if (!controls) faults.push(...(await lowContrastTexts(page)).map((f) => `${where}: ${f}`));
-          });
-        }
-      } finally {
-        await page.resize(kWidth, kHeight);
-      }
+      // The overlays' texts are the services', measured where they are drawn in Chromium.
+      const faults = await faultsOfEveryScreen(page, kWidth, kHeight,
+                                               async (controls) => controls ? [] : lowContrastTexts(page));
       expect(faults.length === 0, faults.join("; "));
     });
 

@@ -7,7 +7,7 @@ import { Browser } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 import { relay } from "./wire.mjs";
 import { decodePng } from "./png.mjs";
-import { sleep, expect, parsePairs, checkRunner, lowContrastTexts as contrastOf, smallControls, tourScreens,
+import { sleep, expect, parsePairs, checkRunner, lowContrastTexts as contrastOf, smallControls, faultsOfEveryScreen,
          GamePage, verifyReplay, nativeGameOf, colourCount } from "./checks.mjs";
 import { writeFileSync, readFileSync, statSync, existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
 import { execFileSync } from "node:child_process";
@@ -279,18 +279,7 @@ async function main() {
     });
 
     await check("every screen's controls keep 48 px targets, upright and sideways", async () => {
-      const faults = [];
-      try {
-        for (const [w, h] of [[kWidth, kHeight], [915, 412], [640, 360]]) {
-          await page.resize(w, h);
-          await tourScreens(page, async (screen, controls) => {
-            await page.screenshot(`${w}x${h}-${screen}`);
-            faults.push(...(await smallControls(page, controls)).map((f) => `${w}x${h} ${screen}: ${f}`));
-          });
-        }
-      } finally {
-        await page.resize(kWidth, kHeight);
-      }
+      const faults = await faultsOfEveryScreen(page, kWidth, kHeight);
       expect(faults.length === 0, faults.join("; "));
     });
 
