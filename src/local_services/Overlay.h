@@ -10,6 +10,7 @@ struct OverlayInput {
     Vec2 pointerPosition{0.0f};
     bool backPressed = false;
     Vec2 screenSize{540.0f, 960.0f};
+    bool pointerHeld = false;
 };
 
 // A full-screen view of a service drawn over the game (an ad, the leaderboard), on a canvas of

@@ -25,7 +25,7 @@ void OverlayHost::Frame(InputState& input, float unscaledStep) {
         Time::SetScale(0.0f);
     }
     const OverlayInput taken{input.pointerPressed, input.pointerReleased, input.pointerPosition,
-                             input.backPressed, input.screenSize};
+                             input.backPressed,    input.screenSize,      input.pointerHeld};
     input.pointerPressed = false;
     input.pointerReleased = false;
     input.pointerHeld = false;

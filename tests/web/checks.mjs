@@ -281,7 +281,7 @@ export async function tourScreens(page, measure) {
   await page.until("the leaderboard", "Module.UTF8ToString(Module._hueroll_widgets())",
                    (t) => /^button Close /m.test(t), 20);
   await sleep(600);
-  await measure("leaderboard", ["Close"]);
+  await measure("leaderboard", ["Close", "TODAY", "ALL TIME", "Row", "NameField"]);
   await home();
   await page.touch(...await page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
       return [r.left + r.width / 2, r.top + r.height / 2]; })()`));
