@@ -61,6 +61,8 @@ void LeaderboardOverlay::Row(SceneObject& card, size_t rank, const ServiceStore:
     if (watchable) {
         Paint(Widget("Watch", row, Vec2(1.0f, 0.5f), Vec2(-45.0f, 0.0f), Vec2(52.0f)), kSlate, 0.0f,
               "icon_resume");
+        // A control: a tap over a finger's height about it plays the run.
+        row.Add<UiButton>();
         bestRow = &row;
     }
 }
