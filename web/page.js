@@ -10,6 +10,9 @@ const kDebug = new URLSearchParams(location.search).has("debug");
 const kHintGap = 120;
 // Portrait: nothing wider than 9:16 is drawn; a taller screen uses all of its height.
 const kWidestAspect = 9 / 16;
+// What the game asks of its WebGL context (src/web/WebDriver.cpp): a depth buffer, no alpha,
+// stencil or multisampling.
+const kContextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
 const canvas = document.getElementById("canvas");
 const progressBar = document.getElementById("progress");
 const statusLine = document.getElementById("status");
@@ -198,8 +201,12 @@ function hookPage() {
 
 async function start() {
   layOut();
-  // Before the download: without WebGL 2 there is nothing to fetch it for.
-  const hasWebGl2 = !!document.createElement("canvas").getContext("webgl2");
+  // Before the download: without WebGL 2 there is nothing to fetch it for. The context is the
+  // game's own (the browser gives the same one back for the canvas), made here with the game's
+  // attributes so that its start does not make another; its buffer is sized by the game.
+  canvas.width = 1;
+  canvas.height = 1;
+  const hasWebGl2 = !!canvas.getContext("webgl2", kContextAttributes);
   performance.mark("hueroll-webgl-checked");
   if (!hasWebGl2) {
     showMessage("Hueroll needs WebGL 2 graphics, which are not available here. " +

@@ -38,6 +38,9 @@ set(fonts ${HUEROLL_WEB_DEPS}/fonts)
 set(web_link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    # The renderer uses WebGL 2's core only: enabling every extension the browser offers at the
+    # context's start costs a round trip to the GPU process each.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # The smaller allocator: a rolling frame allocates nothing, so its speed does not show.
     -sMALLOC=emmalloc
     # SDL 2.26's audio code calls these; emscripten 3.1.6 leaves them out. From a file: a "$" on
