@@ -187,8 +187,10 @@ function hookPage() {
     if (document.visibilityState !== "hidden") Module._hueroll_set_hidden(0);
   });
   // Sound may start only from a gesture that gives the page user activation: the end of a touch
-  // or a click, never touchstart (which is all SDL listens to), so the page resumes it too.
+  // or a click, never touchstart (which is all SDL listens to). The game opens its device at the
+  // first such gesture, and the page resumes it too.
   const resumeSound = () => {
+    Module._hueroll_open_sound();
     const context = Module.SDL2 && Module.SDL2.audioContext;
     if (context && context.state === "suspended") context.resume();
   };
@@ -197,6 +199,14 @@ function hookPage() {
   }
   window.addEventListener("popstate", onPopState);
   forwardTouchesBeside();
+}
+
+// After the page's next frame is painted (or soon, where a hidden page paints none).
+function afterFirstPaint() {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 250);
+  });
 }
 
 async function start() {
@@ -214,6 +224,15 @@ async function start() {
                 "browser or the device, may bring them.");
     return;
   }
+  // The loading screen is shown before the downloads start: on a slow link they would hold back
+  // its first paint.
+  await afterFirstPaint();
+  // The program's script comes alongside them; it runs once they are here.
+  const preload = document.createElement("link");
+  preload.rel = "preload";
+  preload.as = "script";
+  preload.href = "@HUEROLL_JS@";
+  document.head.appendChild(preload);
   const downloads = Promise.all(["@HUEROLL_WASM@", "@HUEROLL_DATA@"].map(fetchWithProgress));
   let wasm, data;
   try {

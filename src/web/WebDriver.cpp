@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -41,8 +42,9 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
     // composites in software, the copy it reads back at each commit).
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    driver->window = SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)), std::max(1, int(cssH)),
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    driver->window =
+        SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)), std::max(1, int(cssH)),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (driver->window == nullptr) {
         error = SDL_GetError();
         return nullptr;
@@ -103,6 +105,14 @@ void WebDriver::FrameThunk(void* driver) {
     static_cast<WebDriver*>(driver)->Frame();
 }
 
+void WebDriver::IdleThunk(void* driver) {
+    auto* d = static_cast<WebDriver*>(driver);
+    d->idleQueued = false;
+    if (d->idle && !d->idle()) {
+        d->idle = nullptr;
+    }
+}
+
 void WebDriver::SetHidden(bool nowHidden) {
     if (nowHidden == hidden) {
         return;
@@ -161,6 +171,14 @@ void WebDriver::Frame() {
     // The browser shows the frame after this returns: the whole frame is our work.
     session->FrameShown((emscripten_get_now() - start) * 1000.0);
     ReportHome();
+    if (onFrame) {
+        onFrame();
+    }
+    // Its own task: a frame and the work beside it are never one long task together.
+    if (idle && !idleQueued) {
+        idleQueued = true;
+        emscripten_set_timeout(&WebDriver::IdleThunk, 0.0, this);
+    }
     if (++framesShown == 1) {
         // clang-format off
         EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });
