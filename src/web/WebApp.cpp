@@ -156,15 +156,17 @@ void WebApp::OpenSound() {
 }
 
 bool WebApp::MakeSomeSound() {
-    // A few milliseconds of synthesis at a time, well inside what a page may hold its thread.
+    // A few milliseconds of synthesis at a time, well inside what a page may hold its thread;
+    // a one-shot clip is one piece.
     constexpr double sliceMs = 4.0;
     constexpr std::size_t samples = 2048;
     const double start = emscripten_get_now();
     for (const auto& clip : Clips::All()) {
-        while (!clip->MakeSome(samples)) {
+        while (!clip->Made()) {
             if (emscripten_get_now() - start > sliceMs) {
                 return true;
             }
+            clip->MakeSome(samples);
         }
     }
     return false;
