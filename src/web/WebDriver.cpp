@@ -56,10 +56,7 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
     // WebGL 2 (web/page.js); the browser hands that one back.
     driver->context = SDL_GL_CreateContext(driver->window);
     if (driver->context == nullptr) {
-        error = SDL_GetError();
-    }
-    if (driver->context == nullptr) {
-        error = "no WebGL 2 context (" + error + ")";
+        error = std::string("no WebGL 2 context (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_GL_MakeCurrent(driver->window, driver->context);
