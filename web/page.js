@@ -10,6 +10,9 @@ const kDebug = new URLSearchParams(location.search).has("debug");
 const kHintGap = 120;
 // Portrait: nothing wider than 9:16 is drawn; a taller screen uses all of its height.
 const kWidestAspect = 9 / 16;
+// What the game asks of its WebGL context (src/web/WebDriver.cpp): a depth buffer, no alpha,
+// stencil or multisampling.
+const kContextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
 const canvas = document.getElementById("canvas");
 const progressBar = document.getElementById("progress");
 const statusLine = document.getElementById("status");
@@ -184,8 +187,10 @@ function hookPage() {
     if (document.visibilityState !== "hidden") Module._hueroll_set_hidden(0);
   });
   // Sound may start only from a gesture that gives the page user activation: the end of a touch
-  // or a click, never touchstart (which is all SDL listens to), so the page resumes it too.
+  // or a click, never touchstart (which is all SDL listens to). The game opens its device at the
+  // first such gesture, and the page resumes it too.
   const resumeSound = () => {
+    Module._hueroll_open_sound();
     const context = Module.SDL2 && Module.SDL2.audioContext;
     if (context && context.state === "suspended") context.resume();
   };
@@ -196,10 +201,22 @@ function hookPage() {
   forwardTouchesBeside();
 }
 
+// After the page's next frame is painted (or soon, where a hidden page paints none).
+function afterFirstPaint() {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 250);
+  });
+}
+
 async function start() {
   layOut();
-  // Before the download: without WebGL 2 there is nothing to fetch it for.
-  const hasWebGl2 = !!document.createElement("canvas").getContext("webgl2");
+  // Before the download: without WebGL 2 there is nothing to fetch it for. The context is the
+  // game's own (the browser gives the same one back for the canvas), made here with the game's
+  // attributes so that its start does not make another; its buffer is sized by the game.
+  canvas.width = 1;
+  canvas.height = 1;
+  const hasWebGl2 = !!canvas.getContext("webgl2", kContextAttributes);
   performance.mark("hueroll-webgl-checked");
   if (!hasWebGl2) {
     showMessage("Hueroll needs WebGL 2 graphics, which are not available here. " +
@@ -207,6 +224,15 @@ async function start() {
                 "browser or the device, may bring them.");
     return;
   }
+  // The loading screen is shown before the downloads start: on a slow link they would hold back
+  // its first paint.
+  await afterFirstPaint();
+  // The program's script comes alongside them; it runs once they are here.
+  const preload = document.createElement("link");
+  preload.rel = "preload";
+  preload.as = "script";
+  preload.href = "@HUEROLL_JS@";
+  document.head.appendChild(preload);
   const downloads = Promise.all(["@HUEROLL_WASM@", "@HUEROLL_DATA@"].map(fetchWithProgress));
   let wasm, data;
   try {

@@ -6,20 +6,35 @@
 
 #include <chrono>
 
+PendingMixer::Opened
+PendingMixer::OpenDevice(const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+    Opened opened;
+    opened.mixer = MixerAudio::Open(&opened.silentReason);
+    if (opened.mixer) {
+        opened.mixer->HoldOutput(true);
+        for (const auto& clip : clips) {
+            opened.mixer->Prepare(*clip);
+        }
+    }
+    return opened;
+}
+
 PendingMixer::PendingMixer(std::vector<std::shared_ptr<const AudioClip>> warm) {
     opening = std::async(std::launch::async, [warm = std::move(warm)] {
-        Opened opened;
-        opened.mixer = MixerAudio::Open(&opened.silentReason);
-        if (opened.mixer) {
-            opened.mixer->HoldOutput(true);
-            for (const auto& clip : warm) {
-                opened.mixer->Prepare(*clip);
-            }
-        }
+        Opened opened = OpenDevice(warm);
         // SDL frees its per-thread state (the error text) only for threads it started itself.
         SDL_TLSCleanup();
         return opened;
     });
+}
+
+void PendingMixer::Open() {
+    if (settled || opening.valid()) {
+        return;
+    }
+    std::promise<Opened> opened;
+    opened.set_value(OpenDevice({}));
+    opening = opened.get_future();
 }
 
 PendingMixer::~PendingMixer() {
@@ -35,7 +50,8 @@ bool PendingMixer::Poll() {
         mixer->HoldOutput(false);
         outputLive = true;
     }
-    if (!settled && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (!settled && opening.valid() &&
+        opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         Opened opened = opening.get();
         settled = true;
         if (!opened.silentReason.empty()) {

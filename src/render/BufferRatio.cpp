@@ -29,6 +29,8 @@ void BufferRatio::FrameInterval(double ms) {
     frames = 0;
     sum = 0.0;
     if (mean > slowMs) {
-        ratio = std::max(floor, ratio * step);
+        // Far too late, a larger step: the drawing's cost goes with the buffer's pixels.
+        const double factor = std::clamp(std::sqrt(slowMs / mean), largestStep, step);
+        ratio = std::max(floor, ratio * factor);
     }
 }

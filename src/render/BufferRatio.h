@@ -3,7 +3,8 @@
 // large canvas (compositing, and the whole of the drawing where its GL is software) never shows
 // in our frame times, so the buffer is kept within a pixel budget and measured by the interval
 // between frames: never above the device's pixel ratio, never below one page pixel a pixel
-// (or the device's ratio, where that is lower), and a step down while frames come too late.
+// (or the device's ratio, where that is lower), and a step down while frames come too late,
+// larger the later they come.
 
 class BufferRatio {
 public:
@@ -21,7 +22,10 @@ public:
     static constexpr double slowMs = 20.0;
     // Longer gaps are a hidden page or a hitch, not the drawing's cost.
     static constexpr double gapMs = 250.0;
+    // The step down, for frames a little late; for later ones the square root of how late
+    // (pixels in proportion), down to `largestStep`.
     static constexpr double step = 0.8;
+    static constexpr double largestStep = 0.5;
 
 private:
     double width = 0.0;

@@ -6,11 +6,13 @@
 #include "synth/Noise.h"
 #include "synth/Rotor.h"
 #include "synth/SynthRate.h"
+#include "synth/WrappedVoice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -22,6 +24,7 @@ using Synth::Noise;
 using Synth::Rotor;
 using Synth::sampleRate;
 using Synth::twoPi;
+using Synth::WrappedVoice;
 
 std::size_t SampleCount(float seconds) {
     return std::size_t(seconds * float(sampleRate));
@@ -203,17 +206,6 @@ std::vector<float> MakeSwoosh(std::size_t length) {
 constexpr float loopSeconds = 12.0f;
 constexpr float chordSeconds = 3.0f;
 
-// Adds a voice to the loop, wrapping past the end onto the start so the loop is circular.
-template <typename Voice>
-void AddWrapped(std::vector<float>& loop, float start, float seconds, Voice&& voice) {
-    std::size_t at = SampleCount(start) % loop.size();
-    const std::size_t length = SampleCount(seconds);
-    for (std::size_t i = 0; i < length; ++i) {
-        loop[at] += voice(TimeOf(i));
-        at = at + 1 == loop.size() ? 0 : at + 1;
-    }
-}
-
 // The rotor's sine with a little of its 2nd and 3rd harmonic (double- and triple-angle forms).
 float Harmonics(const Rotor& rotor) {
     const float s = float(rotor.Sin());
@@ -229,19 +221,19 @@ struct Chord {
 // A soft pad chord: each note two slightly detuned sines with a little 2nd and 3rd harmonic, the
 // bass below the others; slow swell in, held to the chord's end, then a long release under the
 // next chord. All notes run in one pass so their rotors step side by side.
-void AddChord(std::vector<float>& loop, float start, const Chord& chord) {
+WrappedVoice ChordVoice(float start, const Chord& chord) {
     constexpr float attack = 1.2f;
     constexpr float release = 1.8f;
     constexpr float detune = 0.3f;
     const double frequencies[] = {chord.bass, chord.notes[0], chord.notes[1], chord.notes[2]};
-    constexpr float amplitudes[] = {0.2f, 0.14f, 0.14f, 0.14f};
     std::vector<Rotor> low;
     std::vector<Rotor> high;
     for (const double frequency : frequencies) {
         low.emplace_back(frequency - detune);
         high.emplace_back(frequency + detune);
     }
-    AddWrapped(loop, start, chordSeconds + release, [&](float t) {
+    return WrappedVoice(start, chordSeconds + release, [low, high](float t) mutable {
+        constexpr float amplitudes[] = {0.2f, 0.14f, 0.14f, 0.14f};
         float tone = 0.0f;
         for (std::size_t n = 0; n < low.size(); ++n) {
             tone += amplitudes[n] * (Harmonics(low[n]) + Harmonics(high[n]));
@@ -253,19 +245,18 @@ void AddChord(std::vector<float>& loop, float start, const Chord& chord) {
 }
 
 // A quiet bell note for the sparse melody over the pad.
-void AddBell(std::vector<float>& loop, float start, double frequency) {
-    Rotor tone(frequency);
-    Rotor octave(frequency * 2.0);
-    Decay toneFall(0.9f);
-    Decay octaveFall(0.4f);
-    AddWrapped(loop, start, 4.0f, [&](float t) {
-        const float envelope = std::min(t / 0.008f, 1.0f);
-        const float sample = envelope * (toneFall.Next() * float(tone.Sin()) +
-                                         0.15f * octaveFall.Next() * float(octave.Sin()));
-        tone.Step();
-        octave.Step();
-        return 0.15f * sample;
-    });
+WrappedVoice BellVoice(float start, double frequency) {
+    return WrappedVoice(start, 4.0f,
+                        [tone = Rotor(frequency), octave = Rotor(frequency * 2.0),
+                         toneFall = Decay(0.9f), octaveFall = Decay(0.4f)](float t) mutable {
+                            const float envelope = std::min(t / 0.008f, 1.0f);
+                            const float sample =
+                                envelope * (toneFall.Next() * float(tone.Sin()) +
+                                            0.15f * octaveFall.Next() * float(octave.Sin()));
+                            tone.Step();
+                            octave.Step();
+                            return 0.15f * sample;
+                        });
 }
 
 struct BellNote {
@@ -273,7 +264,7 @@ struct BellNote {
     double frequency = 0.0;
 };
 
-std::vector<float> MakeBackground(std::size_t length) {
+std::vector<WrappedVoice> BackgroundVoices() {
     // C, Am, Dsus4, G6: only the notes of the C major pentatonic scale.
     constexpr Chord chords[] = {{130.81, {261.63, 329.63, 392.00}},
                                 {110.00, {220.00, 329.63, 523.25}},
@@ -282,17 +273,34 @@ std::vector<float> MakeBackground(std::size_t length) {
     constexpr BellNote melody[] = {{0.75f, 659.26}, {2.25f, 783.99}, {3.75f, 880.00},
                                    {6.0f, 783.99},  {8.25f, 659.26}, {9.75f, 587.33},
                                    {11.25f, 523.25}};
-    std::vector<float> samples(length, 0.0f);
+    std::vector<WrappedVoice> voices;
     float start = 0.0f;
     for (const Chord& chord : chords) {
-        AddChord(samples, start, chord);
+        voices.push_back(ChordVoice(start, chord));
         start += chordSeconds;
     }
     for (const BellNote& note : melody) {
-        AddBell(samples, note.start, note.frequency);
+        voices.push_back(BellVoice(note.start, note.frequency));
     }
-    Normalise(samples, 0.5f);
-    return samples;
+    return voices;
+}
+
+// The pad's voices one after another, `budget` samples a call, then the level.
+AudioClip::Part MakeBackground() {
+    return [voices = BackgroundVoices(), next = std::size_t(0)](std::vector<float>& samples,
+                                                                std::size_t budget) mutable {
+        while (next < voices.size() && budget > 0) {
+            budget -= voices[next].Add(samples, budget);
+            if (voices[next].Done()) {
+                ++next;
+            }
+        }
+        if (next < voices.size()) {
+            return false;
+        }
+        Normalise(samples, 0.5f);
+        return true;
+    };
 }
 } // namespace
 
@@ -322,7 +330,7 @@ std::shared_ptr<const AudioClip> Clips::Swoosh() {
 
 std::shared_ptr<const AudioClip> Clips::Background() {
     static const std::shared_ptr<const AudioClip> clip =
-        AudioClip::OnDemand("background", sampleRate, SampleCount(loopSeconds), MakeBackground);
+        AudioClip::InParts("background", sampleRate, SampleCount(loopSeconds), MakeBackground());
     return clip;
 }
 

@@ -38,12 +38,15 @@ set(fonts ${HUEROLL_WEB_DEPS}/fonts)
 set(web_link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    # The renderer uses WebGL 2's core only: enabling every extension the browser offers at the
+    # context's start costs a round trip to the GPU process each.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # The smaller allocator: a rolling frame allocates nothing, so its speed does not show.
     -sMALLOC=emmalloc
     # SDL 2.26's audio code calls these; emscripten 3.1.6 leaves them out. From a file: a "$" on
     # the command line would pass through CMake's and the shell's expansions.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/web/library-funcs.json
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_tap\",\"_hueroll_widgets\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\",\"_hueroll_last_replay\",\"_hueroll_new_best_link\",\"_hueroll_enter\",\"_hueroll_fetch_done\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_tap\",\"_hueroll_open_sound\",\"_hueroll_widgets\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\",\"_hueroll_last_replay\",\"_hueroll_new_best_link\",\"_hueroll_enter\",\"_hueroll_fetch_done\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"ccall\",\"FS\",\"stringToUTF8\",\"lengthBytesUTF8\"]"
     # The page loads the data file itself, with progress.
     # SHELL: keeps each repeated --preload-file with its own file.

@@ -2,7 +2,7 @@
 
 #include "engine/MemoryPrefs.h"
 #include "local_services/LocalServices.h"
-#include "mixer/MixerAudio.h"
+#include "mixer/PendingMixer.h"
 #include "online/RecordedRun.h"
 #include "online/RemoteGames.h"
 #include "platform/Audio.h"
@@ -15,6 +15,7 @@
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWatch.h"
 #include "replay/WatchSwitch.h"
+#include "scenes/Clips.h"
 #include "scenes/Sprites.h"
 #include "session/FixedStepClock.h"
 #include "session/GameSession.h"
@@ -68,12 +69,13 @@ int WebApp::Start() {
         return 1;
     }
     RegisterSprites();
-    // The page's audio context starts suspended; SDL resumes it on the first tap or key, and
-    // the mixer has not run before then, so the loop starts from its beginning.
-    mixer = MixerAudio::Open();
-    if (mixer) {
-        SetAudio(mixer.get());
-    }
+    // The device opens at the page's first gesture (before it, the page's audio could not
+    // start), and the loop starts there from its beginning; until then the voices are recorded
+    // and the clips made between frames.
+    mixer = std::make_unique<PendingMixer>();
+    SetAudio(mixer.get());
+    driver->SetEachFrame([this] { mixer->Poll(); });
+    driver->SetIdle([this] { return MakeSomeSound(); });
     if (watched) {
         driver->SetStep(watched->step);
     }
@@ -82,15 +84,11 @@ int WebApp::Start() {
             if (prefs) {
                 prefs->Commit();
             }
-            if (mixer) {
-                mixer->Pause(true);
-            }
+            mixer->Pause(true);
             Log::Write("app: background");
         },
         [this] {
-            if (mixer) {
-                mixer->Pause(false);
-            }
+            mixer->Pause(false);
             Log::Write("app: foreground");
         });
     if (frames) {
@@ -149,6 +147,29 @@ void WebApp::SetUpWatch() {
         // clang-format on
     });
     startup->Boot(watch.get());
+}
+
+void WebApp::OpenSound() {
+    if (mixer) {
+        mixer->Open();
+    }
+}
+
+bool WebApp::MakeSomeSound() {
+    // A few milliseconds of synthesis at a time, well inside what a page may hold its thread;
+    // a one-shot clip is one piece.
+    constexpr double sliceMs = 4.0;
+    constexpr std::size_t samples = 2048;
+    const double start = emscripten_get_now();
+    for (const auto& clip : Clips::All()) {
+        while (!clip->Made()) {
+            if (emscripten_get_now() - start > sliceMs) {
+                return true;
+            }
+            clip->MakeSome(samples);
+        }
+    }
+    return false;
 }
 
 std::string WebApp::Stats() const {

@@ -12,7 +12,7 @@ class ReplayWatch;
 class WebPrefs;
 struct Replay;
 class LocalStorage;
-class MixerAudio;
+class PendingMixer;
 class RemoteGames;
 class WatchSwitch;
 class WebDriver;
@@ -32,6 +32,9 @@ public:
     std::string LastReplayLink() const;
     // The same, when that run made a new best score; else empty.
     std::string NewBestLink() const;
+    // From the page at a gesture: the sound device may open now (the page's audio may start only
+    // from one).
+    void OpenSound();
 
 private:
     // The game as usual, recorded, on the browser's store.
@@ -40,6 +43,8 @@ private:
     void SetUpWatch();
     // The game's session on the recorder, at the start and after a replay from the board.
     void BootPlay();
+    // Some of the clips' synthesis, between frames; true while some is left.
+    bool MakeSomeSound();
 
     Options options;
     // Members go in reverse: the window first, then the engine's objects with the start-up
@@ -48,7 +53,7 @@ private:
     // The browser's store while playing; none while watching.
     WebPrefs* prefs = nullptr;
     std::unique_ptr<Replay> watched;
-    std::unique_ptr<MixerAudio> mixer;
+    std::unique_ptr<PendingMixer> mixer;
     // Outlive the session that reports to them.
     std::unique_ptr<ReplayRecorder> recorder;
     std::unique_ptr<ReplayWatch> watch;

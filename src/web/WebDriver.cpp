@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -32,34 +33,30 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
     double cssW = 0.0;
     double cssH = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    for (const int samples : {4, 0}) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        driver->window =
-            SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)), std::max(1, int(cssH)),
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (driver->window == nullptr) {
-            error = SDL_GetError();
-            continue;
-        }
-        // The buffer's size before the context: a resize after it reallocates the drawing
-        // buffer (a long task of the first frame where the browser's GL is software).
-        driver->FitCanvas();
-        driver->context = SDL_GL_CreateContext(driver->window);
-        if (driver->context != nullptr) {
-            break;
-        }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // No multisampling, as on the desktop: the draw scale smooths with FXAA where frames allow,
+    // and a multisampled buffer costs every frame's fill and resolve (and, where the browser
+    // composites in software, the copy it reads back at each commit).
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    driver->window =
+        SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)), std::max(1, int(cssH)),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (driver->window == nullptr) {
         error = SDL_GetError();
-        SDL_DestroyWindow(driver->window);
-        driver->window = nullptr;
+        return nullptr;
     }
+    // The buffer's size before the context is current: a resize in the first frame would
+    // reallocate the drawing buffer there.
+    driver->FitCanvas();
+    // The page made the context on this canvas with the same attributes when it checked for
+    // WebGL 2 (web/page.js); the browser hands that one back.
+    driver->context = SDL_GL_CreateContext(driver->window);
     if (driver->context == nullptr) {
-        error = "no WebGL 2 context (" + error + ")";
+        error = std::string("no WebGL 2 context (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_GL_MakeCurrent(driver->window, driver->context);
@@ -103,6 +100,14 @@ void WebDriver::Start(FrameSession& frameSession) {
 
 void WebDriver::FrameThunk(void* driver) {
     static_cast<WebDriver*>(driver)->Frame();
+}
+
+void WebDriver::IdleThunk(void* driver) {
+    auto* d = static_cast<WebDriver*>(driver);
+    d->idleQueued = false;
+    if (d->idle && !d->idle()) {
+        d->idle = nullptr;
+    }
 }
 
 void WebDriver::SetHidden(bool nowHidden) {
@@ -163,6 +168,14 @@ void WebDriver::Frame() {
     // The browser shows the frame after this returns: the whole frame is our work.
     session->FrameShown((emscripten_get_now() - start) * 1000.0);
     ReportHome();
+    if (onFrame) {
+        onFrame();
+    }
+    // Its own task: a frame and the work beside it are never one long task together.
+    if (idle && !idleQueued) {
+        idleQueued = true;
+        emscripten_set_timeout(&WebDriver::IdleThunk, 0.0, this);
+    }
     if (++framesShown == 1) {
         // clang-format off
         EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });

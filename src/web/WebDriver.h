@@ -26,6 +26,10 @@ public:
     // `onBackground` runs as the page is hidden (commit the store, pause sound), `onForeground`
     // when it is shown again.
     void SetLifecycle(std::function<void()> onBackground, std::function<void()> onForeground);
+    // `eachFrame` runs at the end of every frame; `idle` in a task of its own after a frame, for
+    // work that may wait (true while it has more to do).
+    void SetEachFrame(std::function<void()> eachFrame) { onFrame = std::move(eachFrame); }
+    void SetIdle(std::function<bool()> work) { idle = std::move(work); }
     // Hands the loop to the browser and returns; frames run until the session is done.
     void Start(FrameSession& session);
 
@@ -41,6 +45,7 @@ public:
 private:
     WebDriver() = default;
     static void FrameThunk(void* driver);
+    static void IdleThunk(void* driver);
     void Frame();
     void PollEvents();
     void InjectTap(InputState& input);
@@ -59,6 +64,9 @@ private:
     FrameSession* session = nullptr;
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    std::function<void()> onFrame;
+    std::function<bool()> idle;
+    bool idleQueued = false;
     // Page clock (ms) at the start of the previous frame; negative before the first and after
     // the page comes back, so that the hidden time is no step of the game.
     double frameStartMs = -1.0;

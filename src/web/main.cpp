@@ -49,6 +49,13 @@ EMSCRIPTEN_KEEPALIVE void hueroll_back() {
     }
 }
 
+// A gesture of the page's: the sound device may open.
+EMSCRIPTEN_KEEPALIVE void hueroll_open_sound() {
+    if (app) {
+        app->OpenSound();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void hueroll_tap() {
     if (app && app->Driver()) {
         app->Driver()->RequestTap();

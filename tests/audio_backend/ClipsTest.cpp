@@ -1,9 +1,12 @@
 #include "scenes/Clips.h"
+#include "synth/SynthRate.h"
+#include "synth/WrappedVoice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -90,5 +93,70 @@ TEST(ClipsTest, BackgroundWrapsFromItsLastSampleToItsFirstWithoutAJump) {
     EXPECT_LE(seam, 3.0f * rmsStep) << "seam " << seam << ", typical step " << rmsStep;
     // Not silent at the seam, or the check above would hold trivially.
     EXPECT_GT(Rms(samples, 0, 4410) + Rms(samples, samples.size() - 4410, samples.size()), 0.01f);
+}
+// Two voices over a short loop, the first wrapping round it twice: added in runs of any size,
+// the loop holds exactly the sums of one pass voice after voice.
+TEST(WrappedVoiceTest, RunsOfAnySizeGiveTheSumsOfOnePass) {
+    constexpr std::size_t loopSize = 300;
+    const float rate = float(Synth::sampleRate);
+    // A voice with state, as the rotors are: each sample depends on the one before.
+    auto voice = [](float scale) {
+        return [scale, state = 0.1f](float t) mutable {
+            state = state * 0.97f + std::sin(t * 900.0f) * scale;
+            return state;
+        };
+    };
+    struct Part {
+        float start;
+        float seconds;
+        float scale;
+    };
+    const Part parts[] = {{100.0f / rate, 700.0f / rate, 0.3f},
+                          {250.0f / rate, 120.0f / rate, 0.7f}};
+    std::vector<float> expected(loopSize, 0.0f);
+    for (const Part& p : parts) {
+        auto sample = voice(p.scale);
+        const std::size_t first = std::size_t(p.start * rate);
+        for (std::size_t i = 0; i < std::size_t(p.seconds * rate); ++i) {
+            expected[(first + i) % loopSize] += sample(float(i) / rate);
+        }
+    }
+    for (const std::size_t run : {std::size_t(1), std::size_t(7), std::size_t(299), SIZE_MAX}) {
+        SCOPED_TRACE(run);
+        std::vector<float> loop(loopSize, 0.0f);
+        std::size_t added = 0;
+        for (const Part& p : parts) {
+            Synth::WrappedVoice wrapped(p.start, p.seconds, voice(p.scale));
+            while (!wrapped.Done()) {
+                const std::size_t n = wrapped.Add(loop, run);
+                ASSERT_GT(n, 0u);
+                ASSERT_LE(n, run);
+                added += n;
+            }
+        }
+        EXPECT_EQ(added, 820u);
+        EXPECT_EQ(loop, expected);
+    }
+}
+
+// Made between frames a little at a time, the pad is the same loop however it was cut up.
+TEST(ClipsTest, BackgroundMadeInSmallPiecesIsCompleteOnlyAtTheEnd) {
+    const std::shared_ptr<const AudioClip> clip = Clips::Background();
+    if (clip->Made()) {
+        GTEST_SKIP() << "made already by an earlier test in this process";
+    }
+    int calls = 1;
+    ASSERT_FALSE(clip->MakeSome(1000));
+    while (!clip->MakeSome(50000)) {
+        ++calls;
+        ASSERT_LT(calls, 1000) << "never complete";
+    }
+    // The chords and bells add up to about 47 s of voices.
+    EXPECT_GT(calls, 30);
+    float peak = 0.0f;
+    for (const float s : clip->Samples()) {
+        peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_FLOAT_EQ(peak, 0.5f) << "levelled once every voice is in";
 }
 } // namespace

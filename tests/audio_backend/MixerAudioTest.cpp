@@ -178,4 +178,24 @@ TEST(PendingMixerTest, TheFirstFrameOnTheDeviceIsHeardOnlyAsItEnds) {
         PeakAfterFirstFrame([&pad](PendingMixer& audio) { audio.Play(1, pad, true, 0.6f); });
     EXPECT_GT(heard, 1000) << "the device plays from the next frame on";
 }
+// A page's mixer: nothing opens until its gesture; then the loop that was sounding meanwhile is
+// heard on the device from the frame after the handover.
+TEST(PendingMixerTest, OpenedOnlyWhenAskedItStartsTheLoopThatWasSounding) {
+    DiskAudio disk;
+    {
+        PendingMixer audio;
+        audio.Play(1, *Clips::Background(), true, 0.6f);
+        EXPECT_FALSE(audio.Poll());
+        EXPECT_FALSE(audio.Poll()) << "no device without Open";
+        EXPECT_TRUE(disk.Samples().empty()) << "nothing was opened";
+        audio.Open();
+        if (!audio.Poll()) {
+            GTEST_SKIP() << "SDL's disk audio driver did not open: " << SDL_GetError();
+        }
+        audio.Open();
+        audio.Poll();
+        SDL_Delay(300);
+    }
+    EXPECT_GT(PeakOf(disk.Samples()), 1000);
+}
 } // namespace

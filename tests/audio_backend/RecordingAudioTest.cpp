@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 // A one-second clip at a low rate keeps the positions easy to read.
 AudioClip OneSecond(const std::string& name) {
@@ -179,4 +182,29 @@ TEST(OnDemandClipTest, IsMadeOnceOnlyWhenItsSamplesAreAskedFor) {
     EXPECT_EQ(clip->Samples()[249], 0.0f);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(clip->Made());
+}
+
+// Made a piece at a time ahead of use, and whatever is left at once when the samples are asked for.
+TEST(OnDemandClipTest, InPartsIsMadeAPieceACallAndTheRestWhenAskedFor) {
+    std::vector<std::size_t> budgets;
+    const auto clip = AudioClip::InParts(
+        "ramp", 100, 10,
+        [&budgets, next = std::size_t(0)](std::vector<float>& out, std::size_t budget) mutable {
+            budgets.push_back(budget);
+            const std::size_t last = out.size() - next > budget ? next + budget : out.size();
+            for (; next < last; ++next) {
+                out[next] = float(next);
+            }
+            return next == out.size();
+        });
+    EXPECT_FALSE(clip->MakeSome(4));
+    EXPECT_FALSE(clip->MakeSome(4));
+    EXPECT_FALSE(clip->Made());
+    ASSERT_EQ(clip->Samples().size(), 10u);
+    EXPECT_TRUE(clip->Made());
+    EXPECT_TRUE(clip->MakeSome(4)) << "a made clip makes nothing more";
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(clip->Samples()[i], float(i)) << i;
+    }
+    EXPECT_EQ(budgets, (std::vector<std::size_t>{4, 4, SIZE_MAX}));
 }

@@ -38,7 +38,7 @@ TEST(BufferRatioTest, StepsDownWhileFramesComeLateDownToOnePixelAndStartsAgainOn
     Intervals(ratio, 10 * BufferRatio::window, 900.0);
     EXPECT_EQ(ratio.Ratio(), start);
     // One window of late frames, one step.
-    Intervals(ratio, BufferRatio::window, 40.0);
+    Intervals(ratio, BufferRatio::window, 24.0);
     EXPECT_NEAR(ratio.Ratio(), start * BufferRatio::step, 1e-9);
     Intervals(ratio, 20 * BufferRatio::window, 40.0);
     EXPECT_EQ(ratio.Ratio(), 1.0);
@@ -47,4 +47,25 @@ TEST(BufferRatioTest, StepsDownWhileFramesComeLateDownToOnePixelAndStartsAgainOn
     EXPECT_EQ(ratio.Ratio(), 1.0);
     ratio.Fit(915, 412, 2.625);
     EXPECT_NEAR(ratio.Ratio(), start, 1e-9);
+}
+
+TEST(BufferRatioTest, TheLaterTheFramesTheLargerTheStep) {
+    // A small page on a dense screen, so that no step reaches one pixel a pixel.
+    BufferRatio ratio;
+    ratio.Fit(200, 300, 4.0);
+    ASSERT_EQ(ratio.Ratio(), 4.0);
+    struct Late {
+        double ms;
+        double factor;
+    };
+    double expected = 4.0;
+    // A little late: the usual step; later: the pixels in proportion; far too late: at most the
+    // largest step.
+    for (const Late late : {Late{200.0, BufferRatio::largestStep}, Late{21.0, BufferRatio::step},
+                            Late{45.0, std::sqrt(BufferRatio::slowMs / 45.0)}}) {
+        Intervals(ratio, BufferRatio::window, late.ms);
+        expected *= late.factor;
+        EXPECT_NEAR(ratio.Ratio(), expected, 1e-9) << late.ms << " ms";
+    }
+    EXPECT_GT(expected, 1.0);
 }

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "platform/Time.h"
+#include "render/GlProgram.h"
 #include "render/GlRenderer.h"
 #include "scenes/SkinMeshes.h"
 
@@ -66,6 +67,31 @@ void RegisterTwoRows(const std::string& name, std::array<uint8_t, 8> rows) {
 
 using WindowRender = WindowTest;
 } // namespace
+
+// A program is checked with one query; one that does not build says why, from the shader that
+// did not compile.
+TEST_F(WindowRender, ProgramsThatDoNotBuildGiveTheFailingShadersLog) {
+    const char* vertex = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* fragment = "#version 300 es\nprecision mediump float;\nout vec4 color;\n"
+                           "void main() { color = vec4(1.0); }\n";
+    const char* broken = "#version 300 es\nvoid main() { undeclaredName; }\n";
+    struct Case {
+        const char* label;
+        const char* vertex;
+        const char* fragment;
+        bool builds;
+    };
+    for (const Case c : {Case{"both compile", vertex, fragment, true},
+                         Case{"vertex broken", broken, fragment, false},
+                         Case{"fragment broken", vertex, broken, false}}) {
+        SCOPED_TRACE(c.label);
+        GlProgram program;
+        std::string error;
+        EXPECT_EQ(program.Build(c.vertex, c.fragment, error), c.builds);
+        EXPECT_EQ(program.Id() != 0, c.builds);
+        EXPECT_EQ(error.find("undeclaredName") != std::string::npos, !c.builds) << error;
+    }
+}
 
 TEST_F(WindowRender, PositiveXIsRightOfCentreForAnIdentityCamera) {
     MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
