@@ -6,8 +6,9 @@
 #   bash bench/instructions.sh BENCH...     the given hueroll_bench binaries (another tree's)
 #
 # Prints the inclusive instructions of EngineCore::RunFrame per frame (the benchmark's warm-up
-# and measured frames together) and the share of SceneObject::ActiveInHierarchy where it is
-# still a call of its own.
+# and measured frames together) and the share of SceneObject::ActiveInHierarchy where each is
+# still a call of its own, and those of HeadlessDriver::Step (the frame with the driver's part),
+# the figure to compare where the link-time optimiser has folded RunFrame into it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $# -eq 0 ]]; then
@@ -24,7 +25,10 @@ for bench in "$@"; do
         --benchmark_filter=BM_RollingFrame >/dev/null 2>&1
     callgrind_annotate --inclusive=yes "$out" 2>/dev/null | awk -v f="$frames" -v b="$bench" '
         /EngineCore::RunFrame\(/ { gsub(",", "", $1); frame = $1 / f }
+        /HeadlessDriver::Step\(/ { gsub(",", "", $1); step = $1 / f }
         /SceneObject::ActiveInHierarchy\(\)/ { match($0, /[0-9.]+%/); share = substr($0, RSTART, RLENGTH) }
-        END { printf "%s: run_frame_instructions_per_frame %.0f active_in_hierarchy %s\n",
-              b, frame, share == "" ? "inlined" : share }'
+        END { printf "%s: run_frame_instructions_per_frame %s active_in_hierarchy %s" \
+                     " driver_step_instructions_per_frame %.0f\n",
+              b, frame == "" ? "inlined" : sprintf("%.0f", frame),
+              share == "" ? "inlined" : share, step }'
 done

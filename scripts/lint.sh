@@ -24,8 +24,9 @@ fi
 if [[ ! -f build/release/compile_commands.json ]]; then
     cmake --preset release >/dev/null
 fi
-# GCC-only warning flags in the compile commands mean nothing to clang.
+# GCC-only warning and link-time optimisation flags in the compile commands mean nothing to clang.
 run-clang-tidy -p build/release -j "${LINT_JOBS:-$(bash scripts/jobs.sh)}" -quiet -extra-arg=-Wno-unknown-warning-option \
+    -extra-arg=-Wno-ignored-optimization-argument \
     "$PWD/src/" "$PWD/bench/" >build/release/clang-tidy.log 2>&1 || {
     sed 's/\x1b\[[0-9;]*m//g' build/release/clang-tidy.log | grep -E "(warning|error):" | sort -u
     echo "clang-tidy: findings above (full log: build/release/clang-tidy.log)"
