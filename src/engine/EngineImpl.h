@@ -9,9 +9,11 @@
 #include "platform/Rendering.h"
 #include "platform/Ui.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +48,10 @@ struct EngineCore::Impl {
     std::vector<std::shared_ptr<RoutineState>> routines;
     bool routinesFinished = false;
     int64_t routinesStarted = 0;
+    // Routines waiting, by kind of wait, and a time no game-time wait ends before: a phase with
+    // no routine to resume walks no list.
+    std::array<int, 4> waiting{};
+    double earliestWake = std::numeric_limits<double>::infinity();
 
     struct DelayedCall {
         Ref<Behaviour> target;
@@ -71,9 +77,15 @@ struct EngineCore::Impl {
     std::vector<SceneObject*> pending;
     int buildDepth = 0;
 
-    std::vector<Behaviour*> behaviours;
+    // Behaviours with a per-frame step, and those with a first-frame or per-frame step whose
+    // first frame has not come; in execution order once sorted at the start of a frame.
+    // Behaviours with neither step are in no list: no frame pass has anything for them.
+    std::vector<Behaviour*> frameStepped;
+    std::vector<Behaviour*> firstFrameDue;
     bool behavioursDirty = false;
+    // What the frame passes walk: the lists as they stood when the frame began.
     std::vector<Behaviour*> frameList;
+    std::vector<Behaviour*> firstFrameList;
     int64_t objectSequence = 0;
     int64_t behaviourSequence = 0;
 
@@ -125,6 +137,8 @@ struct EngineCore::Impl {
     RunTally* runTally = nullptr;
 
     void StartRoutine(const std::shared_ptr<RoutineState>& state);
+    void BeginWait(RoutineState& state, RoutineState::Wait wait, double wakeTime);
+    void EndWait(RoutineState& state);
     void Resume(RoutineState& state);
     void StopRoutine(RoutineState& state);
     void StopRoutinesOf(const SceneObject& object);
@@ -147,6 +161,8 @@ struct EngineCore::Impl {
     void DestroyRequested();
     void DestroyObjects(const std::vector<SceneObject*>& gone, Unloading pass = Unloading::None);
     void RunDestroySteps(SceneObject& object);
+    // Files a new behaviour in the lists of the frame steps it has.
+    void ListSteps(Behaviour& b);
     void SortBehaviours();
     // Execution order, then creation order.
     static bool RunsBefore(Behaviour* a, Behaviour* b);
