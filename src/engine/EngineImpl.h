@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,8 @@ struct EngineCore::Impl {
     // Events handed to the main thread, run at the start of the next frame.
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
+    // Set with the first event of a batch: most frames find none and take no lock.
+    std::atomic<bool> anyPosted{false};
     std::vector<std::function<void()>> running;
 
     Ref<UiButton> pressedButton;
@@ -136,7 +139,7 @@ struct EngineCore::Impl {
     NotificationService* notifications = nullptr;
     RunTally* runTally = nullptr;
 
-    void StartRoutine(const std::shared_ptr<RoutineState>& state);
+    void StartRoutine(std::shared_ptr<RoutineState> state);
     void BeginWait(RoutineState& state, RoutineState::Wait wait, double wakeTime);
     void EndWait(RoutineState& state);
     void Resume(RoutineState& state);
@@ -179,6 +182,34 @@ struct EngineCore::Impl {
     void Forget();
     void AdvanceAnimations();
 };
+
+// Lowers `bound` to `time`; a time that is not a number lowers it too, so that a wait whose end
+// is not a number is still looked at in every frame, as each wait's own test would.
+inline void EarlierWake(double& bound, double time) {
+    if (!(time >= bound)) {
+        bound = time;
+    }
+}
+
+// Inline: every routine's step ends in one.
+inline void EngineCore::Impl::BeginWait(RoutineState& state, RoutineState::Wait wait,
+                                        double wakeTime) {
+    EndWait(state);
+    state.wait = wait;
+    state.wakeTime = wakeTime;
+    state.stamp = stamp;
+    ++waiting[size_t(wait)];
+    if (wait == RoutineState::Wait::Seconds) {
+        EarlierWake(earliestWake, wakeTime);
+    }
+}
+
+inline void EngineCore::Impl::EndWait(RoutineState& state) {
+    if (state.wait != RoutineState::Wait::None) {
+        --waiting[size_t(state.wait)];
+        state.wait = RoutineState::Wait::None;
+    }
+}
 
 // The running core's state, for the files behind the platform's free functions.
 inline EngineCore::Impl& Core() {

@@ -6,38 +6,11 @@
 #include <algorithm>
 #include <limits>
 
-void EngineCore::Impl::StartRoutine(const std::shared_ptr<RoutineState>& state) {
-    routines.push_back(state);
+void EngineCore::Impl::StartRoutine(std::shared_ptr<RoutineState> state) {
+    RoutineState& started = *state;
+    routines.push_back(std::move(state));
     ++routinesStarted;
-    Resume(*state);
-}
-
-namespace {
-// Lowers `bound` to `time`; a time that is not a number lowers it too, so that a wait whose end
-// is not a number is still looked at in every frame, as each wait's own test would.
-void Earlier(double& bound, double time) {
-    if (!(time >= bound)) {
-        bound = time;
-    }
-}
-} // namespace
-
-void EngineCore::Impl::BeginWait(RoutineState& state, RoutineState::Wait wait, double wakeTime) {
-    EndWait(state);
-    state.wait = wait;
-    state.wakeTime = wakeTime;
-    state.stamp = stamp;
-    ++waiting[size_t(wait)];
-    if (wait == RoutineState::Wait::Seconds) {
-        Earlier(earliestWake, wakeTime);
-    }
-}
-
-void EngineCore::Impl::EndWait(RoutineState& state) {
-    if (state.wait != RoutineState::Wait::None) {
-        --waiting[size_t(state.wait)];
-        state.wait = RoutineState::Wait::None;
-    }
+    Resume(started);
 }
 
 void EngineCore::Impl::Resume(RoutineState& state) {
@@ -121,7 +94,7 @@ void EngineCore::Impl::ResumeWaiting(RoutineState::Wait wait, int64_t before) {
         }
         if (r.stamp >= before || (seconds && gameTime < r.wakeTime)) {
             if (seconds) {
-                Earlier(earliestWake, r.wakeTime);
+                EarlierWake(earliestWake, r.wakeTime);
             }
             continue;
         }
