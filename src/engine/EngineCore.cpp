@@ -142,11 +142,14 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     s.step = s.unscaledStep * s.scale;
     s.gameTime += s.step;
 
+    // The passes walk the lists by index up to their length at the start of the frame: a step
+    // may add behaviours, which only ever go at the end, and nothing leaves a list mid-frame.
     s.SortBehaviours();
-    s.firstFrameList.assign(s.firstFrameDue.begin(), s.firstFrameDue.end());
-    s.frameList.assign(s.frameStepped.begin(), s.frameStepped.end());
+    const size_t firstFrameCount = s.firstFrameDue.size();
+    const size_t steppedCount = s.frameStepped.size();
     bool firstFramesRan = false;
-    for (Behaviour* b : s.firstFrameList) {
+    for (size_t i = 0; i < firstFrameCount; ++i) {
+        Behaviour* b = s.firstFrameDue[i];
         if (EngineAccess::ActiveAndEnabled(*b)) {
             EngineAccess::FirstFrameDone(*b) = true;
             firstFramesRan = true;
@@ -164,7 +167,8 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
 
     s.DispatchUi();
     s.DispatchColliders();
-    for (Behaviour* b : s.frameList) {
+    for (size_t i = 0; i < steppedCount; ++i) {
+        Behaviour* b = s.frameStepped[i];
         if (EngineAccess::FirstFrameDone(*b) && EngineAccess::ActiveAndEnabled(*b)) {
             try {
                 b->OnFrame();

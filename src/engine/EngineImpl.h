@@ -84,9 +84,6 @@ struct EngineCore::Impl {
     std::vector<Behaviour*> frameStepped;
     std::vector<Behaviour*> firstFrameDue;
     bool behavioursDirty = false;
-    // What the frame passes walk: the lists as they stood when the frame began.
-    std::vector<Behaviour*> frameList;
-    std::vector<Behaviour*> firstFrameList;
     int64_t objectSequence = 0;
     int64_t behaviourSequence = 0;
 
