@@ -14,23 +14,6 @@ bool ApproxEqual(Vec3 a, Vec3 b) {
     return glm::dot(d, d) < 1e-10f;
 }
 
-float Clamp01(float t) {
-    return std::clamp(t, 0.0f, 1.0f);
-}
-
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-Vec2 Lerp(Vec2 a, Vec2 b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-Color LerpColor(Color a, Color b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-
 namespace {
 // The same turns come back frame after frame (the ball's spin, the arrows' quarter turns, the
 // Euler angles of every reset): the latest answers are kept, keyed by the arguments' exact
