@@ -211,8 +211,13 @@ void PlayerControl::CheckMesh() {
     // rows are compared, so one read serves them all. Other values keep the mesh the ball has.
     const int32_t selected = SkinTable::Selected();
     for (const SkinTable::Row& row : SkinTable::Rows()) {
-        if (selected == row.index) {
-            Owner().Get<MeshFilter>()->mesh = MeshFor(row.shape);
+        if (selected != row.index) {
+            continue;
+        }
+        // Set only when it changes: a copy of the shared mesh costs two atomic counts.
+        std::shared_ptr<const Mesh>& mesh = Owner().Get<MeshFilter>()->mesh;
+        if (mesh != MeshFor(row.shape)) {
+            mesh = MeshFor(row.shape);
         }
     }
 }

@@ -49,8 +49,9 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!state->root.promise().ownerLife.expired()) {
         state->Tie(state->root.promise().ownerLife);
     }
-    EngineCore::Get().Internals().StartRoutine(state);
-    return RoutineHandle(state);
+    RoutineHandle handle(state);
+    EngineCore::Get().Internals().StartRoutine(std::move(state));
+    return handle;
 }
 
 void Behaviour::StopAllRoutines() {

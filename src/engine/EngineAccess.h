@@ -23,6 +23,11 @@ struct EngineAccess {
     static bool& EnabledCalled(Behaviour& b) { return b.enabledCalled; }
     static bool& FirstFrameDone(Behaviour& b) { return b.firstFrameDone; }
     static int64_t& Sequence(Behaviour& b) { return b.sequence; }
+    static uint8_t Steps(const Behaviour& b) { return b.steps; }
+    // Behaviour::IsActiveAndEnabled, inline for the frame passes.
+    static bool ActiveAndEnabled(const Behaviour& b) {
+        return b.enabled && b.created && b.Owner().ActiveInHierarchy();
+    }
     static bool EnabledFlag(const Behaviour& b) { return b.enabled; }
     static SceneObject* NewObject(std::string name) { return new SceneObject(std::move(name)); }
     static bool& Building(SceneObject& o) { return o.building; }

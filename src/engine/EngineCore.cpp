@@ -37,6 +37,9 @@ EngineCore::EngineCore() : impl(std::make_unique<Impl>(*this)) {}
 
 EngineCore::~EngineCore() {
     impl->Teardown();
+    if (live == this) {
+        live = nullptr;
+    }
 }
 
 void EngineCore::Impl::Teardown() {
@@ -64,11 +67,12 @@ void ContinueCore(int64_t generation) {
     Core().generation = generation;
 }
 
-EngineCore& EngineCore::Get() {
+EngineCore& EngineCore::Make() {
     auto& instance = Instance();
     if (!instance) {
         instance.reset(new EngineCore());
     }
+    live = instance.get();
     return *instance;
 }
 
@@ -138,12 +142,17 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     s.step = s.unscaledStep * s.scale;
     s.gameTime += s.step;
 
+    // The passes walk the lists by index up to their length at the start of the frame: a step
+    // may add behaviours, which only ever go at the end, and nothing leaves a list mid-frame.
     s.SortBehaviours();
-    s.frameList.assign(s.behaviours.begin(), s.behaviours.end());
-    for (Behaviour* b : s.frameList) {
-        if (EngineAccess::Created(*b) && !EngineAccess::FirstFrameDone(*b) &&
-            b->IsActiveAndEnabled()) {
+    const size_t firstFrameCount = s.firstFrameDue.size();
+    const size_t steppedCount = s.frameStepped.size();
+    bool firstFramesRan = false;
+    for (size_t i = 0; i < firstFrameCount; ++i) {
+        Behaviour* b = s.firstFrameDue[i];
+        if (EngineAccess::ActiveAndEnabled(*b)) {
             EngineAccess::FirstFrameDone(*b) = true;
+            firstFramesRan = true;
             try {
                 b->OnFirstFrame();
             } catch (...) {
@@ -151,11 +160,16 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
             }
         }
     }
+    if (firstFramesRan) {
+        std::erase_if(s.firstFrameDue,
+                      [](Behaviour* b) { return EngineAccess::FirstFrameDone(*b); });
+    }
 
     s.DispatchUi();
     s.DispatchColliders();
-    for (Behaviour* b : s.frameList) {
-        if (EngineAccess::FirstFrameDone(*b) && b->IsActiveAndEnabled()) {
+    for (size_t i = 0; i < steppedCount; ++i) {
+        Behaviour* b = s.frameStepped[i];
+        if (EngineAccess::FirstFrameDone(*b) && EngineAccess::ActiveAndEnabled(*b)) {
             try {
                 b->OnFrame();
             } catch (...) {
@@ -182,11 +196,23 @@ void EngineCore::RunFrame(float unscaledStep, const FrameHooks& hooks) {
     Prefs().EndFrame();
 }
 
+void EngineCore::Impl::ListSteps(Behaviour& b) {
+    const uint8_t steps = EngineAccess::Steps(b);
+    if (steps & Behaviour::kFrameStep) {
+        frameStepped.push_back(&b);
+    }
+    if (steps != 0) {
+        firstFrameDue.push_back(&b);
+        behavioursDirty = true;
+    }
+}
+
 void EngineCore::Impl::SortBehaviours() {
     if (!behavioursDirty) {
         return;
     }
-    std::stable_sort(behaviours.begin(), behaviours.end(), RunsBefore);
+    std::stable_sort(frameStepped.begin(), frameStepped.end(), RunsBefore);
+    std::stable_sort(firstFrameDue.begin(), firstFrameDue.end(), RunsBefore);
     behavioursDirty = false;
 }
 

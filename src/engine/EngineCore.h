@@ -35,7 +35,9 @@ struct FrameHooks {
 
 class EngineCore {
 public:
-    static EngineCore& Get();
+    // Inline: the platform's free functions (Time::Step and the like) reach the core through it
+    // many times a frame.
+    static EngineCore& Get() { return live != nullptr ? *live : Make(); }
     // Drops every object, routine and scene, and starts time from zero (tests boot fresh).
     static void Reset();
 
@@ -72,6 +74,8 @@ public:
 
 private:
     EngineCore();
+    [[gnu::noinline]] static EngineCore& Make();
+    static inline EngineCore* live = nullptr;
     std::unique_ptr<Impl> impl;
     std::vector<std::unique_ptr<SceneObject>> objects;
     InputState input;

@@ -9,9 +9,12 @@
 #include "platform/Rendering.h"
 #include "platform/Ui.h"
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +49,10 @@ struct EngineCore::Impl {
     std::vector<std::shared_ptr<RoutineState>> routines;
     bool routinesFinished = false;
     int64_t routinesStarted = 0;
+    // Routines waiting, by kind of wait, and a time no game-time wait ends before: a phase with
+    // no routine to resume walks no list.
+    std::array<int, 4> waiting{};
+    double earliestWake = std::numeric_limits<double>::infinity();
 
     struct DelayedCall {
         Ref<Behaviour> target;
@@ -71,15 +78,20 @@ struct EngineCore::Impl {
     std::vector<SceneObject*> pending;
     int buildDepth = 0;
 
-    std::vector<Behaviour*> behaviours;
+    // Behaviours with a per-frame step, and those with a first-frame or per-frame step whose
+    // first frame has not come; in execution order once sorted at the start of a frame.
+    // Behaviours with neither step are in no list: no frame pass has anything for them.
+    std::vector<Behaviour*> frameStepped;
+    std::vector<Behaviour*> firstFrameDue;
     bool behavioursDirty = false;
-    std::vector<Behaviour*> frameList;
     int64_t objectSequence = 0;
     int64_t behaviourSequence = 0;
 
     // Events handed to the main thread, run at the start of the next frame.
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
+    // Set with the first event of a batch: most frames find none and take no lock.
+    std::atomic<bool> anyPosted{false};
     std::vector<std::function<void()>> running;
 
     Ref<UiButton> pressedButton;
@@ -124,7 +136,9 @@ struct EngineCore::Impl {
     NotificationService* notifications = nullptr;
     RunTally* runTally = nullptr;
 
-    void StartRoutine(const std::shared_ptr<RoutineState>& state);
+    void StartRoutine(std::shared_ptr<RoutineState> state);
+    void BeginWait(RoutineState& state, RoutineState::Wait wait, double wakeTime);
+    void EndWait(RoutineState& state);
     void Resume(RoutineState& state);
     void StopRoutine(RoutineState& state);
     void StopRoutinesOf(const SceneObject& object);
@@ -147,6 +161,8 @@ struct EngineCore::Impl {
     void DestroyRequested();
     void DestroyObjects(const std::vector<SceneObject*>& gone, Unloading pass = Unloading::None);
     void RunDestroySteps(SceneObject& object);
+    // Files a new behaviour in the lists of the frame steps it has.
+    void ListSteps(Behaviour& b);
     void SortBehaviours();
     // Execution order, then creation order.
     static bool RunsBefore(Behaviour* a, Behaviour* b);
@@ -163,6 +179,34 @@ struct EngineCore::Impl {
     void Forget();
     void AdvanceAnimations();
 };
+
+// Lowers `bound` to `time`; a time that is not a number lowers it too, so that a wait whose end
+// is not a number is still looked at in every frame, as each wait's own test would.
+inline void EarlierWake(double& bound, double time) {
+    if (!(time >= bound)) {
+        bound = time;
+    }
+}
+
+// Inline: every routine's step ends in one.
+inline void EngineCore::Impl::BeginWait(RoutineState& state, RoutineState::Wait wait,
+                                        double wakeTime) {
+    EndWait(state);
+    state.wait = wait;
+    state.wakeTime = wakeTime;
+    state.stamp = stamp;
+    ++waiting[size_t(wait)];
+    if (wait == RoutineState::Wait::Seconds) {
+        EarlierWake(earliestWake, wakeTime);
+    }
+}
+
+inline void EngineCore::Impl::EndWait(RoutineState& state) {
+    if (state.wait != RoutineState::Wait::None) {
+        --waiting[size_t(state.wait)];
+        state.wait = RoutineState::Wait::None;
+    }
+}
 
 // The running core's state, for the files behind the platform's free functions.
 inline EngineCore::Impl& Core() {

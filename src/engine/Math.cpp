@@ -3,7 +3,10 @@
 #include "engine/PortableMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 bool ApproxEqual(Vec3 a, Vec3 b) {
@@ -11,31 +14,55 @@ bool ApproxEqual(Vec3 a, Vec3 b) {
     return glm::dot(d, d) < 1e-10f;
 }
 
-float Clamp01(float t) {
-    return std::clamp(t, 0.0f, 1.0f);
-}
+namespace {
+// The same turns come back frame after frame (the ball's spin, the arrows' quarter turns, the
+// Euler angles of every reset): the latest answers are kept, keyed by the arguments' exact
+// bits, so that a repeat costs a compare and gives the very same quaternion.
+class TurnMemo {
+public:
+    using Key = std::array<uint32_t, 4>;
+    static Key KeyOf(float degrees, Vec3 axis) {
+        Key key{};
+        const float values[4] = {degrees, axis.x, axis.y, axis.z};
+        std::memcpy(key.data(), values, sizeof(values));
+        return key;
+    }
+    const Quat* Find(const Key& key) const {
+        const Entry& e = entries[Slot(key)];
+        return e.used && e.key == key ? &e.value : nullptr;
+    }
+    void Keep(const Key& key, Quat value) { entries[Slot(key)] = {key, value, true}; }
 
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-Vec2 Lerp(Vec2 a, Vec2 b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-Color LerpColor(Color a, Color b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
+private:
+    struct Entry {
+        Key key;
+        Quat value;
+        bool used;
+    };
+    static size_t Slot(const Key& key) {
+        const uint32_t mixed = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du ^
+                               key[3] * 0x27D4EB2Fu;
+        return mixed >> 28;
+    }
+    std::array<Entry, 16> entries{};
+};
+thread_local TurnMemo turns;
+} // namespace
 
 // The left-handed turn by a positive angle has the same matrix as the right-handed formula on
 // the same coordinates: y 90 takes +x to -z, x 90 takes +y to +z, z 90 takes +y to -x.
 // The half angle's sine and cosine are ours: GLM's angleAxis calls the C library's.
 Quat QuatAngleAxis(float degrees, Vec3 axis) {
+    const TurnMemo::Key key = TurnMemo::KeyOf(degrees, axis);
+    if (const Quat* known = turns.Find(key)) {
+        return *known;
+    }
     float s = 0.0f;
     float c = 0.0f;
     PortableMath::SinCos(glm::radians(degrees) * 0.5f, s, c);
-    return Quat(c, glm::normalize(axis) * s);
+    const Quat turn(c, glm::normalize(axis) * s);
+    turns.Keep(key, turn);
+    return turn;
 }
 
 Quat QuatFromEuler(Vec3 degrees) {

@@ -195,7 +195,9 @@ void EngineCore::Impl::Forget() {
     if (hovered && goneObject(hovered)) {
         hovered = nullptr;
     }
-    std::erase_if(behaviours, [&](Behaviour* b) { return goneObject(&b->Owner()); });
+    auto goneBehaviour = [&](Behaviour* b) { return goneObject(&b->Owner()); };
+    std::erase_if(frameStepped, goneBehaviour);
+    std::erase_if(firstFrameDue, goneBehaviour);
     std::erase_if(pending, goneObject);
     std::erase_if(destroyQueue, goneObject);
     auto goneComponent = [&](const Component* c) { return goneObject(&c->Owner()); };

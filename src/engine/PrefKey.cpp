@@ -1,11 +1,16 @@
 #include "platform/PrefKey.h"
 
 int32_t PrefKey::Get(int32_t fallback) const {
+    const int32_t* found = Find();
+    return found != nullptr ? *found : fallback;
+}
+
+const int32_t* PrefKey::Find() const {
     const SavedPrefs& current = Prefs();
     if (&current != store || current.Shape() != shape) {
         store = &current;
         shape = current.Shape();
         slot = current.Slot(key);
     }
-    return slot != nullptr ? *slot : fallback;
+    return slot;
 }

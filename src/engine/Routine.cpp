@@ -105,11 +105,8 @@ bool Routine::await_suspend(Handle parent) noexcept {
 namespace {
 void BeginWait(Routine::Handle h, RoutineState::Wait wait, double wakeTime) {
     RoutineState* state = h.promise().state;
-    EngineCore::Impl& impl = EngineCore::Get().Internals();
     state->leaf = h;
-    state->wait = wait;
-    state->wakeTime = wakeTime;
-    state->stamp = impl.stamp;
+    Core().BeginWait(*state, wait, wakeTime);
 }
 } // namespace
 
@@ -122,7 +119,7 @@ void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-    BeginWait(h, RoutineState::Wait::Seconds, EngineCore::Get().Internals().gameTime + seconds);
+    BeginWait(h, RoutineState::Wait::Seconds, Core().gameTime + seconds);
 }
 
 bool Watch::await_suspend(Routine::Handle h) const noexcept {

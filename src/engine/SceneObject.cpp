@@ -45,8 +45,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     behaviour->sequence = ++impl.behaviourSequence;
-    impl.behaviours.push_back(behaviour);
-    impl.behavioursDirty = true;
+    impl.ListSteps(*behaviour);
     if (!building && ActiveInHierarchy()) {
         impl.CreateAndEnable(*behaviour);
     }

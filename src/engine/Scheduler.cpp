@@ -4,15 +4,17 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <limits>
 
-void EngineCore::Impl::StartRoutine(const std::shared_ptr<RoutineState>& state) {
-    routines.push_back(state);
+void EngineCore::Impl::StartRoutine(std::shared_ptr<RoutineState> state) {
+    RoutineState& started = *state;
+    routines.push_back(std::move(state));
     ++routinesStarted;
-    Resume(*state);
+    Resume(started);
 }
 
 void EngineCore::Impl::Resume(RoutineState& state) {
-    state.wait = RoutineState::Wait::None;
+    EndWait(state);
     state.running = true;
     // A routine that ends returns here; the routine that awaited it goes on from this loop.
     for (;;) {
@@ -24,6 +26,8 @@ void EngineCore::Impl::Resume(RoutineState& state) {
     }
     state.running = false;
     if (state.done || state.stopped) {
+        // It may have begun a wait in the step that stopped it.
+        EndWait(state);
         state.root.destroy();
         state.root = {};
         state.done = true;
@@ -37,6 +41,7 @@ void EngineCore::Impl::StopRoutine(RoutineState& state) {
     }
     state.stopped = true;
     routinesFinished = true;
+    EndWait(state);
     // A routine that stops itself is destroyed once its current step returns.
     if (!state.running) {
         state.root.destroy();
@@ -72,14 +77,25 @@ bool EngineCore::Impl::StillValid(RoutineState& state) {
 }
 
 void EngineCore::Impl::ResumeWaiting(RoutineState::Wait wait, int64_t before) {
+    const bool seconds = wait == RoutineState::Wait::Seconds;
+    if (waiting[size_t(wait)] == 0 || (seconds && gameTime < earliestWake)) {
+        return;
+    }
+    // Made again from the waits that go on; those begun while walking lower it themselves.
+    if (seconds) {
+        earliestWake = std::numeric_limits<double>::infinity();
+    }
     // Routines started while walking are appended; they wait for a later phase anyway.
     const size_t count = routines.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState& r = *routines[i];
-        if (r.done || r.stopped || r.wait != wait || r.stamp >= before) {
+        if (r.done || r.stopped || r.wait != wait) {
             continue;
         }
-        if (wait == RoutineState::Wait::Seconds && gameTime < r.wakeTime) {
+        if (r.stamp >= before || (seconds && gameTime < r.wakeTime)) {
+            if (seconds) {
+                EarlierWake(earliestWake, r.wakeTime);
+            }
             continue;
         }
         if (StillValid(r)) {

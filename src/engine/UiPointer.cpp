@@ -14,11 +14,13 @@ namespace {
 const Graphic* TopGraphicAt(Vec2 p) {
     const Graphic* best = nullptr;
     int bestOrder = 0;
-    const auto& objects = EngineCore::Get().AllObjects();
     const Vec2 screen = EngineCore::Get().Input().screenSize;
-    for (const auto& o : objects) {
-        const auto* canvas = o->Get<Canvas>();
-        if (!canvas || !o->ActiveInHierarchy() || (best && canvas->sortOrder < bestOrder)) {
+    // The canvas list is in the objects' creation order, as the object list is; an object's
+    // first canvas is the one that counts.
+    for (const Canvas* canvas : EngineCore::Get().Canvases()) {
+        const SceneObject* o = &canvas->Owner();
+        if (o->Get<Canvas>() != canvas || !o->ActiveInHierarchy() ||
+            (best && canvas->sortOrder < bestOrder)) {
             continue;
         }
         const Graphic* inCanvas = nullptr;

@@ -1,5 +1,6 @@
 #include "persistence/Settings.h"
 
+#include "platform/PrefKey.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -99,7 +100,9 @@ void Settings::SetTurnLearned(int32_t value) {
     Store(kTurnLearnedKey, value);
 }
 int32_t Settings::GetTurnLearned() {
-    return Fetch(kTurnLearnedKey, 0);
+    // The run's hint asks every frame.
+    static const PrefKey key(kTurnLearnedKey);
+    return Fetch(key, 0);
 }
 
 void Settings::SetSound(int32_t value) {
@@ -234,6 +237,13 @@ int32_t Settings::Fetch(std::string_view key, int32_t fallback) {
         Store(key, fallback);
     }
     return Prefs().GetInt(key);
+}
+
+int32_t Settings::Fetch(const PrefKey& key, int32_t fallback) {
+    if (const int32_t* value = key.Find()) {
+        return *value;
+    }
+    return Fetch(key.Text(), fallback);
 }
 
 // Decimal, no leading zeros: index 12 gives "star12".

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+class PrefKey;
+
 // Typed access to the saved preferences through Prefs(). A getter finding its key absent first
 // stores the key's default through its setter, so reading materialises the key (GetTypeMove
 // excepted). Setters never flush.
@@ -75,5 +77,7 @@ private:
     static void Store(std::string_view key, int32_t value);
     // The stored value, after storing `fallback` when the key is absent.
     static int32_t Fetch(std::string_view key, int32_t fallback);
+    // The same for a key read every frame, without comparing key strings once it is stored.
+    static int32_t Fetch(const PrefKey& key, int32_t fallback);
     static std::string StarKey(int32_t index);
 };

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class Behaviour;
 
@@ -72,12 +73,22 @@ public:
     bool CallByName(std::string_view operation);
     bool CallByName(std::string_view operation, const std::string& text);
 
+    // The frame steps a class overrides: the engine's frame passes visit only the behaviours
+    // that have something to do in them.
+    enum Steps : uint8_t { kFirstFrameStep = 1, kFrameStep = 2 };
+    template <class T> static constexpr uint8_t StepsOf() {
+        using Empty = void (Behaviour::*)();
+        return (std::is_same_v<decltype(&T::OnFirstFrame), Empty> ? 0 : kFirstFrameStep) |
+               (std::is_same_v<decltype(&T::OnFrame), Empty> ? 0 : kFrameStep);
+    }
+
 protected:
     Behaviour() : Component(kBehaviour) {}
 
 private:
     friend class SceneObject;
     friend struct EngineAccess;
+    uint8_t steps = 0;
     bool enabled = true;
     bool created = false;
     bool enabledCalled = false;

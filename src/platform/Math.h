@@ -15,12 +15,23 @@ using Color = glm::vec4;
 // Approximate vector equality: squared length of the difference below 1e-10.
 bool ApproxEqual(Vec3 a, Vec3 b);
 
-// Linear interpolation with the fraction clamped to [0, 1].
-float Lerp(float a, float b, float t);
-Vec2 Lerp(Vec2 a, Vec2 b, float t);
-Vec3 Lerp(Vec3 a, Vec3 b, float t);
-Color LerpColor(Color a, Color b, float t);
-float Clamp01(float t);
+// Linear interpolation with the fraction clamped to [0, 1]. Inline: routines call them on
+// every step.
+inline float Clamp01(float t) {
+    return t < 0.0f ? 0.0f : (1.0f < t ? 1.0f : t);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Color LerpColor(Color a, Color b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 // Rotations are Euler angles in degrees (world y up, +z forward, +x right, left-handed),
 // applied z, then x, then y.

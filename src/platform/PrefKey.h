@@ -12,6 +12,9 @@ public:
     explicit constexpr PrefKey(std::string_view key) : key(key) {}
     // The key's value in Prefs(), `fallback` when absent.
     int32_t Get(int32_t fallback = 0) const;
+    // Where Prefs() holds the key's value, or null when absent.
+    const int32_t* Find() const;
+    std::string_view Text() const { return key; }
 
 private:
     std::string_view key;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Behaviour.h"
 #include "platform/Component.h"
 #include "platform/Transform.h"
 
@@ -34,6 +35,9 @@ public:
     template <class T, class... Args> T& Add(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour&>(ref).steps = Behaviour::StepsOf<T>();
+        }
         Attach(std::move(component));
         return ref;
     }

@@ -660,3 +660,120 @@ TEST_F(EngineTest, ActivityInTheHierarchyAgreesWithTheParentChainThroughSwitches
     // The step reaches this test's locals: not from the teardown.
     all[5]->Get<Recorder>()->onDisable = {};
 }
+
+namespace {
+// Behaviours that have one frame step, the other, one through a base class, or neither.
+class FrameOnly : public Behaviour {
+public:
+    explicit FrameOnly(std::string tag, int order = 0) : tag(std::move(tag)), order(order) {}
+    const char* ClassName() const override { return "FrameOnly"; }
+    int ExecutionOrder() const override { return order; }
+    void OnFrame() override { calls.push_back(tag + ".frame"); }
+    std::string tag;
+    int order;
+};
+class InheritsFrame : public FrameOnly {
+public:
+    using FrameOnly::FrameOnly;
+    const char* ClassName() const override { return "InheritsFrame"; }
+};
+class FirstOnly : public Behaviour {
+public:
+    explicit FirstOnly(std::string tag) : tag(std::move(tag)) {}
+    const char* ClassName() const override { return "FirstOnly"; }
+    void OnFirstFrame() override { calls.push_back(tag + ".first"); }
+    std::string tag;
+};
+class NoSteps : public Behaviour {
+public:
+    const char* ClassName() const override { return "NoSteps"; }
+};
+} // namespace
+
+// The frame passes visit only behaviours with a step of their own or inherited, in execution
+// order whatever order they were added in, an inactive one from the frame after it shows, a
+// disabled one not at all, and none once destroyed.
+TEST_F(EngineTest, FrameStepsReachEveryBehaviourThatHasThemInExecutionOrder) {
+    SceneObject& a = Objects::Create("a");
+    a.Add<NoSteps>();
+    a.Add<FrameOnly>("late", 5);
+    a.Add<InheritsFrame>("early", -5);
+    a.Add<FirstOnly>("first");
+    SceneObject& hidden = Objects::Create("hidden");
+    hidden.SetActive(false);
+    hidden.Add<InheritsFrame>("hidden", -10);
+    hidden.Add<FirstOnly>("hidden-first");
+    FrameOnly& off = Objects::Create("off").Add<FrameOnly>("off", 0);
+    off.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.first", "early.frame", "late.frame"}));
+
+    calls.clear();
+    hidden.SetActive(true);
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hidden-first.first", "hidden.frame", "early.frame",
+                                               "late.frame"}));
+
+    // The destroyed object still has its steps in the frame that destroys it at its end.
+    calls.clear();
+    Objects::Destroy(hidden);
+    off.SetEnabled(true);
+    Frame(2);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"hidden.frame", "early.frame", "off.frame", "late.frame",
+                                        "early.frame", "off.frame", "late.frame"}));
+}
+
+// Game-time waits of several lengths, begun in different frames and phases, each end in the
+// first frame whose game time reaches their end, and stopping waiting routines leaves the
+// other kinds of wait working.
+TEST_F(EngineTest, EachGameTimeWaitEndsInTheFirstFrameThatReachesIt) {
+    Recorder& r = Make("a");
+    struct Wait {
+        float seconds;
+        int startFrame;
+        double end = 0.0;
+        int64_t expected = -1;
+    };
+    std::vector<Wait> waits{{0.2f, 0}, {0.05f, 0}, {0.5f, 2}, {0.1f, 3}, {0.0f, 5}, {0.3f, 5}};
+    std::vector<RoutineHandle> doomed;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (Wait& w : waits) {
+            if (w.startFrame == frame) {
+                w.end = Time::GameTime() + double(w.seconds);
+                (void)r.StartRoutine(r.Seconds(w.seconds));
+            }
+        }
+        if (frame == 4) {
+            // Waits that are stopped before they end.
+            doomed.push_back(r.StartRoutine(r.Seconds(0.01f)));
+            doomed.push_back(r.StartRoutine(r.After(EndOfFrame{}, "stopped-end")));
+            doomed.push_back(r.StartRoutine(r.NextFrames(3)));
+            for (RoutineHandle& h : doomed) {
+                h.Stop();
+            }
+        }
+        if (frame == 8) {
+            (void)r.StartRoutine(
+                r.After(EndOfFrame{}, "end@" + std::to_string(Time::FrameCount() + 1)));
+        }
+        Frame();
+        for (Wait& w : waits) {
+            if (w.expected < 0 && w.startFrame <= frame && Time::GameTime() >= w.end) {
+                w.expected = Time::FrameCount();
+            }
+        }
+    }
+    for (const Wait& w : waits) {
+        ASSERT_GT(w.expected, 0);
+        EXPECT_LT(IndexOf("a.waited@" + std::to_string(w.expected)), calls.size())
+            << w.seconds << " s from frame " << w.startFrame;
+    }
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.starts_with("a.waited@"); }),
+              long(waits.size()));
+    EXPECT_EQ(IndexOf("a.stopped-end"), calls.size());
+    EXPECT_EQ(IndexOf("a.routine1"), calls.size());
+    // Begun before frame 9, it ends at that frame's end.
+    EXPECT_LT(IndexOf("a.end@9"), calls.size());
+}
