@@ -1,11 +1,13 @@
 #include "platform/PrefKey.h"
 
-int32_t PrefKey::Get(int32_t fallback) const {
+PrefKey::PrefKey(std::string_view key) : key(key) {}
+
+int32_t PrefKey::Get(int32_t fallback) {
     const int32_t* found = Find();
     return found != nullptr ? *found : fallback;
 }
 
-const int32_t* PrefKey::Find() const {
+const int32_t* PrefKey::Find() {
     const SavedPrefs& current = Prefs();
     if (&current != store || current.Shape() != shape) {
         store = &current;

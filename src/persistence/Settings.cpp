@@ -101,7 +101,7 @@ void Settings::SetTurnLearned(int32_t value) {
 }
 int32_t Settings::GetTurnLearned() {
     // The run's hint asks every frame.
-    static const PrefKey key(kTurnLearnedKey);
+    static PrefKey key(kTurnLearnedKey);
     return Fetch(key, 0);
 }
 
@@ -239,7 +239,7 @@ int32_t Settings::Fetch(std::string_view key, int32_t fallback) {
     return Prefs().GetInt(key);
 }
 
-int32_t Settings::Fetch(const PrefKey& key, int32_t fallback) {
+int32_t Settings::Fetch(PrefKey& key, int32_t fallback) {
     if (const int32_t* value = key.Find()) {
         return *value;
     }

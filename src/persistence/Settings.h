@@ -78,6 +78,6 @@ private:
     // The stored value, after storing `fallback` when the key is absent.
     static int32_t Fetch(std::string_view key, int32_t fallback);
     // The same for a key read every frame, without comparing key strings once it is stored.
-    static int32_t Fetch(const PrefKey& key, int32_t fallback);
+    static int32_t Fetch(PrefKey& key, int32_t fallback);
     static std::string StarKey(int32_t index);
 };

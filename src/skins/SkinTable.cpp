@@ -38,7 +38,7 @@ bool SkinTable::Owned(const Row& row) {
 
 int32_t SkinTable::Selected() {
     // Read every frame: by handle, with no string compares.
-    static const PrefKey skin("Skin");
+    static PrefKey skin("Skin");
     return skin.Get();
 }
 

@@ -263,7 +263,7 @@ TYPED_TEST(PrefsContractTest, AReloadAtAnyFrameFindsTheLastWholeFrame) {
 // made since, a store opened again (perhaps where the last one was) and another store made
 // current.
 TYPED_TEST(PrefsContractTest, AKeyHandleReadsWhatGetIntReads) {
-    const PrefKey skin("Skin");
+    PrefKey skin("Skin");
     auto prefs = this->backend->Open();
     SetPrefs(prefs.get());
     EXPECT_EQ(skin.Get(5), 5);
