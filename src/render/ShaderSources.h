@@ -1,7 +1,9 @@
 #pragma once
 // GLSL ES 3.00 sources of the 3D materials, the pass that puts the scene on the window and the
 // UI. Lighting is in world space; the light comes from above, a little from the left and the
-// front, so the three visible faces of a road box get three shades.
+// front, so the three visible faces of a road box get three shades. Fragments work in highp: a
+// software rasteriser that honours mediump rounds every value through half floats it has no
+// hardware for, which costs several times the arithmetic itself.
 namespace ShaderSources {
 
 // Scene vertices arrive in world space, batched: the colour is the material's (for glass, the
@@ -63,7 +65,7 @@ void main() {
 )";
 
 inline constexpr const char* plainFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 in float vFogRamp;
 in float vAway;
@@ -80,7 +82,7 @@ void main() {
 // The same faces where no fog reaches them: nothing to fade, discard or blend, so a software
 // rasteriser tests depth before the shader and writes the colour straight.
 inline constexpr const char* opaqueFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -95,7 +97,7 @@ void main() {
 // vMark: 0 none; 1 dark stripes, for the darker set; 2 white dots, for the lighter set: the
 // marks push the two sets further apart in lightness as well as in pattern.
 #define HUEROLL_SCENE_COMMON                                                                       \
-    "precision mediump float;\n"                                                                   \
+    "precision highp float;\n"                                                                     \
     "in vec3 vWorldPos;\n"                                                                         \
     "in vec3 vObjectPos;\n"                                                                        \
     "in vec3 vObjectNormal;\n"                                                                     \
@@ -225,7 +227,7 @@ void main() {
 
 // The smoothed scene scaled up onto the window.
 inline constexpr const char* copyFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 uniform sampler2D uScene;
 in vec4 vNorth;
