@@ -267,8 +267,8 @@ void main() {
 // Sprites hold premultiplied colour and glyphs their coverage; the output is premultiplied too
 // (blend ONE, ONE_MINUS_SRC_ALPHA), which equals straight-alpha blending of the tinted colour
 // without dark fringes at filtered edges. A software rasteriser runs every branch for every
-// pixel, so the sprites' filtered look-up is in the first frames' program only: after them
-// sprite runs have a program of their own and the rest one without it.
+// pixel, so only the first frames' program has every fill: after them each fill has a program
+// of its own with just its own work (UiRenderer).
 #define HUEROLL_UI_FRAGMENT_HEAD                                                                   \
     "#version 300 es\n"                                                                            \
     "precision highp float;\n"                                                                     \
@@ -281,46 +281,37 @@ void main() {
     "uniform sampler2D uSprites;\n"                                                                \
     "out vec4 fragColor;\n"                                                                        \
     "void main() {\n"                                                                              \
-    "    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);\n"                                        \
-    "    if (vKind == 1) {\n"                                                                      \
-    "        c *= texture(uGlyphs, vUv).r;\n"                                                      \
-    "    }\n"
-#define HUEROLL_UI_FRAGMENT_TAIL                                                                   \
+    "    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);\n"
+#define HUEROLL_UI_GLYPH "        c *= texture(uGlyphs, vUv).r;\n"
+#define HUEROLL_UI_SPRITE "        c *= texture(uSprites, vUv);\n"
+// Rounded corners: only flat quads have them.
+#define HUEROLL_UI_ROUND                                                                           \
     "    float radius = vShape.z;\n"                                                               \
     "    if (radius > 0.0) {\n"                                                                    \
     "        vec2 half_ = vShape.xy * 0.5;\n"                                                      \
     "        vec2 q = abs(vLocal - half_) - (half_ - vec2(radius));\n"                             \
     "        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n"                  \
     "        c *= clamp(0.5 - d, 0.0, 1.0);\n"                                                     \
-    "    }\n"                                                                                      \
+    "    }\n"
+#define HUEROLL_UI_FRAGMENT_TAIL                                                                   \
     "    if (c.a <= 0.0) {\n"                                                                      \
     "        discard;\n"                                                                           \
     "    }\n"                                                                                      \
     "    fragColor = c;\n"                                                                         \
     "}\n"
-inline constexpr const char* uiFragment =
-    HUEROLL_UI_FRAGMENT_HEAD "    if (vKind == 2) {\n"
-                             "        c *= texture(uSprites, vUv);\n"
-                             "    }\n" HUEROLL_UI_FRAGMENT_TAIL;
-// Flat and glyph quads: no sprite among them.
-inline constexpr const char* uiPlainFragment = HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiFragment = HUEROLL_UI_FRAGMENT_HEAD
+    "    if (vKind == 1) {\n" HUEROLL_UI_GLYPH "    }\n"
+    "    if (vKind == 2) {\n" HUEROLL_UI_SPRITE "    }\n" HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiFlatFragment =
+    HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiGlyphFragment =
+    HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_GLYPH HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiSpriteFragment =
+    HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_SPRITE HUEROLL_UI_FRAGMENT_TAIL;
 #undef HUEROLL_UI_FRAGMENT_HEAD
+#undef HUEROLL_UI_GLYPH
+#undef HUEROLL_UI_SPRITE
+#undef HUEROLL_UI_ROUND
 #undef HUEROLL_UI_FRAGMENT_TAIL
-
-// Sprite quads alone, with one look-up a pixel.
-inline constexpr const char* uiSpriteFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uSprites;
-out vec4 fragColor;
-void main() {
-    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uSprites, vUv);
-    if (c.a <= 0.0) {
-        discard;
-    }
-    fragColor = c;
-}
-)";
 
 } // namespace ShaderSources
