@@ -1,7 +1,9 @@
 #pragma once
 // GLSL ES 3.00 sources of the 3D materials, the pass that puts the scene on the window and the
 // UI. Lighting is in world space; the light comes from above, a little from the left and the
-// front, so the three visible faces of a road box get three shades.
+// front, so the three visible faces of a road box get three shades. Fragments work in highp: a
+// software rasteriser that honours mediump rounds every value through half floats it has no
+// hardware for, which costs several times the arithmetic itself.
 namespace ShaderSources {
 
 // Scene vertices arrive in world space, batched: the colour is the material's (for glass, the
@@ -63,7 +65,7 @@ void main() {
 )";
 
 inline constexpr const char* plainFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 in float vFogRamp;
 in float vAway;
@@ -80,7 +82,7 @@ void main() {
 // The same faces where no fog reaches them: nothing to fade, discard or blend, so a software
 // rasteriser tests depth before the shader and writes the colour straight.
 inline constexpr const char* opaqueFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -95,7 +97,7 @@ void main() {
 // vMark: 0 none; 1 dark stripes, for the darker set; 2 white dots, for the lighter set: the
 // marks push the two sets further apart in lightness as well as in pattern.
 #define HUEROLL_SCENE_COMMON                                                                       \
-    "precision mediump float;\n"                                                                   \
+    "precision highp float;\n"                                                                     \
     "in vec3 vWorldPos;\n"                                                                         \
     "in vec3 vObjectPos;\n"                                                                        \
     "in vec3 vObjectNormal;\n"                                                                     \
@@ -225,7 +227,7 @@ void main() {
 
 // The smoothed scene scaled up onto the window.
 inline constexpr const char* copyFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 uniform sampler2D uScene;
 in vec4 vNorth;
@@ -265,8 +267,8 @@ void main() {
 // Sprites hold premultiplied colour and glyphs their coverage; the output is premultiplied too
 // (blend ONE, ONE_MINUS_SRC_ALPHA), which equals straight-alpha blending of the tinted colour
 // without dark fringes at filtered edges. A software rasteriser runs every branch for every
-// pixel, so the sprites' filtered look-up is in the first frames' program only: after them
-// sprite runs have a program of their own and the rest one without it.
+// pixel, so only the first frames' program has every fill: after them each fill has a program
+// of its own with just its own work (UiRenderer).
 #define HUEROLL_UI_FRAGMENT_HEAD                                                                   \
     "#version 300 es\n"                                                                            \
     "precision highp float;\n"                                                                     \
@@ -279,46 +281,37 @@ void main() {
     "uniform sampler2D uSprites;\n"                                                                \
     "out vec4 fragColor;\n"                                                                        \
     "void main() {\n"                                                                              \
-    "    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);\n"                                        \
-    "    if (vKind == 1) {\n"                                                                      \
-    "        c *= texture(uGlyphs, vUv).r;\n"                                                      \
-    "    }\n"
-#define HUEROLL_UI_FRAGMENT_TAIL                                                                   \
+    "    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);\n"
+#define HUEROLL_UI_GLYPH "        c *= texture(uGlyphs, vUv).r;\n"
+#define HUEROLL_UI_SPRITE "        c *= texture(uSprites, vUv);\n"
+// Rounded corners: only flat quads have them.
+#define HUEROLL_UI_ROUND                                                                           \
     "    float radius = vShape.z;\n"                                                               \
     "    if (radius > 0.0) {\n"                                                                    \
     "        vec2 half_ = vShape.xy * 0.5;\n"                                                      \
     "        vec2 q = abs(vLocal - half_) - (half_ - vec2(radius));\n"                             \
     "        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n"                  \
     "        c *= clamp(0.5 - d, 0.0, 1.0);\n"                                                     \
-    "    }\n"                                                                                      \
+    "    }\n"
+#define HUEROLL_UI_FRAGMENT_TAIL                                                                   \
     "    if (c.a <= 0.0) {\n"                                                                      \
     "        discard;\n"                                                                           \
     "    }\n"                                                                                      \
     "    fragColor = c;\n"                                                                         \
     "}\n"
-inline constexpr const char* uiFragment =
-    HUEROLL_UI_FRAGMENT_HEAD "    if (vKind == 2) {\n"
-                             "        c *= texture(uSprites, vUv);\n"
-                             "    }\n" HUEROLL_UI_FRAGMENT_TAIL;
-// Flat and glyph quads: no sprite among them.
-inline constexpr const char* uiPlainFragment = HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiFragment = HUEROLL_UI_FRAGMENT_HEAD
+    "    if (vKind == 1) {\n" HUEROLL_UI_GLYPH "    }\n"
+    "    if (vKind == 2) {\n" HUEROLL_UI_SPRITE "    }\n" HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiFlatFragment =
+    HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiGlyphFragment =
+    HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_GLYPH HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiSpriteFragment =
+    HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_SPRITE HUEROLL_UI_FRAGMENT_TAIL;
 #undef HUEROLL_UI_FRAGMENT_HEAD
+#undef HUEROLL_UI_GLYPH
+#undef HUEROLL_UI_SPRITE
+#undef HUEROLL_UI_ROUND
 #undef HUEROLL_UI_FRAGMENT_TAIL
-
-// Sprite quads alone, with one look-up a pixel.
-inline constexpr const char* uiSpriteFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uSprites;
-out vec4 fragColor;
-void main() {
-    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uSprites, vUv);
-    if (c.a <= 0.0) {
-        discard;
-    }
-    fragColor = c;
-}
-)";
 
 } // namespace ShaderSources

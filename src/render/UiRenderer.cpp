@@ -42,8 +42,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     attribute(5, 1, offsetof(Vertex, kind));
     glBindVertexArray(0);
     ui->meshPainter = std::make_unique<UiMeshPainter>();
-    // Room for the most sprite runs a screen has, so that one shown late in a run grows nothing.
-    ui->spriteLayers.reserve(64);
+    // Room for the most runs a screen has, so that one shown late in a run grows nothing.
+    ui->runs.reserve(64);
     return ui;
 }
 
@@ -62,7 +62,7 @@ int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingFie
         Build();
     }
     texts.EndFrame();
-    FindSpriteLayers();
+    Order();
     spritesTexture = sprites.Texture();
     // Building may have uploaded glyphs or sprites, binding their textures.
     state.ForgetTextures();
@@ -74,13 +74,17 @@ int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingFie
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
     int calls = 0;
-    size_t drawn = 0;
+    size_t run = 0;
     for (const MeshAt& m : meshImages) {
-        calls += DrawQuads(state, drawn, m.vertex);
-        drawn = m.vertex;
+        for (; run < runs.size() && runs[run].last <= m.vertex; ++run) {
+            calls += DrawRun(state, runs[run]);
+        }
         calls += meshPainter->Draw(state, *m.image, m.rect, screen);
     }
-    return calls + DrawQuads(state, drawn, vertices.size());
+    for (; run < runs.size(); ++run) {
+        calls += DrawRun(state, runs[run]);
+    }
+    return calls;
 }
 
 bool UiRenderer::Build(LateProgram& late, const char* fragment, const char* name) {
@@ -101,8 +105,15 @@ bool UiRenderer::Build(LateProgram& late, const char* fragment, const char* name
 }
 
 bool UiRenderer::Prepare() {
-    return Build(sprite, ShaderSources::uiSpriteFragment, "sprite") ||
-           Build(plain, ShaderSources::uiPlainFragment, "plain") || meshPainter->Prepare();
+    return Build(fills[int(Fill::Flat)], ShaderSources::uiFlatFragment, "flat") ||
+           Build(fills[int(Fill::Glyph)], ShaderSources::uiGlyphFragment, "glyph") ||
+           Build(fills[int(Fill::Sprite)], ShaderSources::uiSpriteFragment, "sprite") ||
+           meshPainter->Prepare();
+}
+
+bool UiRenderer::Split() const {
+    return std::all_of(fills.begin(), fills.end(),
+                       [](const LateProgram& late) { return late.program.Id() != 0; });
 }
 
 void UiRenderer::BeginQuads(GlState& state, const GlProgram& shader, GLint screen) {
@@ -116,54 +127,79 @@ void UiRenderer::BeginQuads(GlState& state, const GlProgram& shader, GLint scree
     state.BindVertexArray(vertexArray);
 }
 
-int UiRenderer::DrawQuads(GlState& state, size_t first, size_t last) {
-    int calls = 0;
-    for (const auto& [layerFirst, layerLast] : spriteLayers) {
-        if (layerLast <= first || layerFirst >= last) {
-            continue;
-        }
-        calls += DrawRun(state, first, layerFirst, false);
-        first = std::max(first, layerFirst);
-        const size_t end = std::min(last, layerLast);
-        calls += DrawRun(state, first, end, true);
-        first = end;
-    }
-    return calls + DrawRun(state, first, last, false);
-}
-
-int UiRenderer::DrawRun(GlState& state, size_t first, size_t last, bool spriteLayer) {
-    if (last <= first) {
-        return 0;
-    }
-    if (spriteLayer && sprite.program.Id() != 0) {
-        BeginQuads(state, sprite.program, sprite.screen);
-    } else if (!spriteLayer && Split()) {
-        BeginQuads(state, plain.program, plain.screen);
-    } else {
+int UiRenderer::DrawRun(GlState& state, const Run& run) {
+    if (run.fill < 0) {
         BeginQuads(state, program, screenLoc);
+    } else {
+        const LateProgram& late = fills[size_t(run.fill)];
+        BeginQuads(state, late.program, late.screen);
     }
-    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
+    glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.last - run.first));
     return 1;
 }
 
-void UiRenderer::FindSpriteLayers() {
-    spriteLayers.clear();
-    const float layerArea = Split() ? 0.0f : 0.25f * screenSize.x * screenSize.y;
-    size_t runFirst = 0;
-    float runArea = 0.0f;
-    for (size_t v = 0; v <= vertices.size(); v += 6) {
-        const bool isSprite = v < vertices.size() && vertices[v].kind == float(int(Fill::Sprite)) &&
-                              vertices[v].shape.z <= 0.0f;
-        if (isSprite) {
-            runArea += vertices[v].shape.x * vertices[v].shape.y;
-            continue;
-        }
-        if (v > runFirst && runArea >= layerArea) {
-            spriteLayers.emplace_back(runFirst, v);
-        }
-        runFirst = v + 6;
-        runArea = 0.0f;
+void UiRenderer::Order() {
+    runs.clear();
+    size_t first = 0;
+    for (const MeshAt& m : meshImages) {
+        OrderStretch(first, m.vertex);
+        first = m.vertex;
     }
+    OrderStretch(first, vertices.size());
+}
+
+// Quads that cover no pixel in common may be drawn in either order. A layer draws its flat
+// quads, then its glyphs, then its sprites, each fill in one run; a quad goes to the lowest layer
+// that keeps it after every earlier quad it overlaps (the next layer up from one of a fill drawn
+// after its own). Panels under their text and icons, the common case, share one layer.
+void UiRenderer::Place(size_t first, size_t last) {
+    placed.clear();
+    for (size_t v = first; v < last; v += 6) {
+        Placed q;
+        q.fill = int(vertices[v].kind);
+        q.quad = uint32_t(placed.size());
+        q.min = q.max = vertices[v].position;
+        for (size_t k = v + 1; k < v + 6; ++k) {
+            q.min = glm::min(q.min, vertices[k].position);
+            q.max = glm::max(q.max, vertices[k].position);
+        }
+        for (const Placed& p : placed) {
+            if (p.min.x < q.max.x && q.min.x < p.max.x && p.min.y < q.max.y && q.min.y < p.max.y) {
+                q.layer = std::max(q.layer, p.layer + (p.fill > q.fill ? 1u : 0u));
+            }
+        }
+        placed.push_back(q);
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        return a.fill != b.fill ? a.fill < b.fill : a.quad < b.quad;
+    });
+}
+
+void UiRenderer::OrderStretch(size_t first, size_t last) {
+    if (last <= first) {
+        return;
+    }
+    if (!Split()) {
+        runs.push_back({first, last, -1});
+        return;
+    }
+    Place(first, last);
+    ordered.clear();
+    const size_t earlierRuns = runs.size();
+    for (const Placed& q : placed) {
+        const auto from = vertices.begin() + std::ptrdiff_t(first + 6 * size_t(q.quad));
+        ordered.insert(ordered.end(), from, from + 6);
+        const size_t end = first + ordered.size();
+        if (runs.size() > earlierRuns && runs.back().fill == q.fill) {
+            runs.back().last = end;
+        } else {
+            runs.push_back({end - 6, end, q.fill});
+        }
+    }
+    std::copy(ordered.begin(), ordered.end(), vertices.begin() + std::ptrdiff_t(first));
 }
 
 void UiRenderer::Build() {

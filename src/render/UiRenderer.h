@@ -3,8 +3,8 @@
 // with the horizontal fill), texts and input fields, each canvas tree depth-first in hierarchy
 // order, canvases by sort order. Every quad of the frame goes into one vertex buffer and out in
 // one draw (split around mesh images): sprites come from one atlas, glyphs from another, flat
-// quads need neither. Once the programs behind the first frames are built, runs of sprites are
-// drawn by one of their own and the rest by one without the sprites' look-up.
+// quads need neither. Once the programs behind the first frames are built, each fill draws with
+// a program of its own, and the quads are put in as few runs of one fill as the overlaps allow.
 #include "platform/Ui.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
@@ -12,9 +12,10 @@
 #include "render/TextCache.h"
 #include "render/UiMeshPainter.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class UiRenderer {
@@ -75,16 +76,24 @@ private:
     };
     // Builds `late` from `fragment` if not tried yet; true if it was tried now.
     static bool Build(LateProgram& late, const char* fragment, const char* name);
-    // Both late programs are there: every sprite run is drawn apart.
-    bool Split() const { return sprite.program.Id() != 0 && plain.program.Id() != 0; }
-    // Notes the runs of sprite quads to draw apart: every one when split, else those that cover
-    // a quarter of the window or more (a layer over much of it).
-    void FindSpriteLayers();
-    // The quad pass's GL state for `shader`, set at the start and again after a mesh image.
+    // Every fill's own program is there.
+    bool Split() const;
+    // Quads [first, last) (vertices) of one fill drawn in one call; `fill` -1: every fill, by the
+    // first frames' program.
+    struct Run {
+        size_t first = 0;
+        size_t last = 0;
+        int fill = -1;
+    };
+    // Puts each stretch of quads between mesh images in the order it is drawn in, and notes its
+    // runs.
+    void Order();
+    void OrderStretch(size_t first, size_t last);
+    // Fills `placed` with the quads of [first, last) (vertices), in the order they are drawn in.
+    void Place(size_t first, size_t last);
+    // The quad pass's GL state for `shader`.
     void BeginQuads(GlState& state, const GlProgram& shader, GLint screen);
-    // Draws the quads from `first` to `last` (vertices); the draw calls made.
-    int DrawQuads(GlState& state, size_t first, size_t last);
-    int DrawRun(GlState& state, size_t first, size_t last, bool spriteLayer);
+    int DrawRun(GlState& state, const Run& run);
 
     // A mesh image, drawn between the quads before it and those after it.
     struct MeshAt {
@@ -93,13 +102,24 @@ private:
         RectTransform::ScreenRect rect;
     };
 
+    // A quad while the runs are worked out: its layer (runs of later layers draw later), fill,
+    // place in its stretch and the box it covers.
+    struct Placed {
+        uint32_t layer = 0;
+        int fill = 0;
+        uint32_t quad = 0;
+        Vec2 min{0.0f};
+        Vec2 max{0.0f};
+    };
+
     // Draws everything until the late programs are there.
     GlProgram program;
     GLint screenLoc = -1;
-    LateProgram sprite;
-    LateProgram plain;
-    // Vertex ranges [first, last) of this frame's sprite layers, in order.
-    std::vector<std::pair<size_t, size_t>> spriteLayers;
+    // By Fill.
+    std::array<LateProgram, 3> fills;
+    std::vector<Run> runs;
+    std::vector<Placed> placed;
+    std::vector<Vertex> ordered;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     SpriteCache sprites;

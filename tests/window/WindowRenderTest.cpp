@@ -414,8 +414,8 @@ TEST_F(WindowRender, SlicedSpriteKeepsItsBorderWidthOnAnyRectangleAndMayLeaveThe
 }
 
 TEST_F(WindowRender, SpriteLayerOverTheWholeWindowKeepsItsRowsAndAlpha) {
-    // Red on top, half-transparent blue below; a run of sprites this large has its own program,
-    // built behind the first frames.
+    // Red on top, half-transparent blue below, drawn by the sprites' own program once the first
+    // frames have built it.
     RegisterTwoRows("window_test_layer", {255, 0, 0, 255, 0, 0, 255, 128});
     SceneObject& canvas = MakeCanvas();
     MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}).Add<Image>().sprite =
@@ -427,6 +427,54 @@ TEST_F(WindowRender, SpriteLayerOverTheWholeWindowKeepsItsRowsAndAlpha) {
     const FrameImage image = Render();
     EXPECT_TRUE(Near(image.At(cx, height - 20), {1, 0, 0, 1})) << image.At(cx, height - 20);
     EXPECT_TRUE(Near(image.At(cx, 20), {0.5f, 0.5f, 1, 1})) << image.At(cx, 20);
+}
+
+// Once each fill has its own program, quads that overlap keep their order and the rest join
+// the runs of their fill: five quads and two texts that alternate fills five times draw in four.
+TEST_F(WindowRender, OverlappingQuadsOfOtherFillsKeepTheirOrderInFewRuns) {
+    RegisterTwoRows("window_test_blue", {0, 0, 255, 255, 0, 0, 255, 255});
+    SceneObject& canvas = MakeCanvas();
+    auto widget = [&canvas](Vec2 position, Vec2 size) -> SceneObject& {
+        return MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    };
+    auto label = [&widget](Vec2 position) {
+        Text& text = widget(position, {200, 200}).Add<Text>();
+        text.text = "H";
+        text.fontSize = 120.0f;
+        text.bold = true;
+        text.color = {0, 0, 0, 1};
+    };
+    // Pixels: red x 170..370, blue 345..445 and green 415..465 across y 430..530; yellow
+    // x 220..320, y 730..830, with a letter on it as on the red panel.
+    widget({0, 0}, {400, 200}).Add<Image>().color = {1, 0, 0, 1};
+    label({-100, 0});
+    widget({250, 0}, {200, 200}).Add<Image>().sprite = "window_test_blue";
+    widget({340, 0}, {100, 100}).Add<Image>().color = {0, 1, 0, 1};
+    widget({0, 600}, {200, 200}).Add<Image>().color = {1, 1, 0, 1};
+    label({0, 600});
+
+    for (int frame = 0; frame < 10; ++frame) {
+        Render();
+    }
+    const FrameImage image = Render();
+    EXPECT_TRUE(Blueish(image.At(355, 480))) << image.At(355, 480);
+    EXPECT_TRUE(Greenish(image.At(430, 480))) << image.At(430, 480);
+    EXPECT_TRUE(Near(image.At(240, 820), {1, 1, 0, 1})) << image.At(240, 820);
+    auto letterInk = [&image](int x0, int x1, int y0, int y1) {
+        int dark = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const glm::u8vec4 p = image.At(x, y);
+                dark += p.r < 60 && p.g < 60 && p.b < 60 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(letterInk(170, 270, 430, 530), 200);
+    EXPECT_GT(letterInk(220, 320, 730, 830), 200);
+    // The pass onto the window; flat, glyph and sprite runs of the first layer, and the green
+    // square over the sprite on the next.
+    EXPECT_EQ(driver->Renderer().DrawCalls(), 5);
 }
 
 TEST_F(WindowRender, TextInksInsideItsRectByAlignment) {
