@@ -24,6 +24,7 @@ declare -A system=(
     ['gio/.*']="desktop"
     ['stb/.*']="desktop"
     ['(unistd|fcntl|errno)\.h|sys/.*']="config store desktop server"
+    ['malloc\.h']="render"
     ['(poll|spawn|signal|pthread)\.h|boost/.*|openssl/.*']="server"
     ['experimental/.*']="compat"
 )
