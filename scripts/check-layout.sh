@@ -24,7 +24,6 @@ declare -A system=(
     ['gio/.*']="desktop"
     ['stb/.*']="desktop"
     ['(unistd|fcntl|errno)\.h|sys/.*']="config store desktop server"
-    ['malloc\.h']="render"
     ['(poll|spawn|signal|pthread)\.h|boost/.*|openssl/.*']="server"
     ['experimental/.*']="compat"
 )

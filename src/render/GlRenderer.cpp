@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 // Meshes whose objects are gone are let go this often.
@@ -136,18 +133,7 @@ void GlRenderer::FrameShown(double frameMicros, double budgetMicros) {
     // a later first use does not wait for it.
     if (!prepared) {
         prepared = !target->Prepare() && !ui->Prepare();
-        if (prepared) {
-            ReleaseCompiler();
-        }
     }
-}
-
-// Every program is built: the driver's compiler state goes, and the heap it used with it.
-void GlRenderer::ReleaseCompiler() {
-    glReleaseShaderCompiler();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 GlRenderer::Kind GlRenderer::KindOf(const Material& material) {

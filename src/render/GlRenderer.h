@@ -102,7 +102,6 @@ private:
     void DrawScene(const Camera& camera, Vec2 screen);
     void DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
     static Kind KindOf(const Material& material);
-    static void ReleaseCompiler();
 
     std::array<Program, 5> programs;
     GlState state;
