@@ -29,39 +29,6 @@ TTF_Font* OpenFirst(std::initializer_list<const char*> paths) {
 // Rows cleared by one upload.
 constexpr int clearRows = 64;
 
-// The part of a rendered glyph (RGBA) that has coverage, and one empty texel around it where
-// the picture has one: filtering at the cell's edge then reads what it read in the whole
-// picture, so the glyph looks the same however it is scaled. Empty for a glyph with no ink.
-struct Ink {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-Ink InkOf(const SDL_Surface& rgba) {
-    int minX = rgba.w;
-    int maxX = -1;
-    int minY = rgba.h;
-    int maxY = -1;
-    for (int y = 0; y < rgba.h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba.pixels) + size_t(y) * size_t(rgba.pitch);
-        for (int x = 0; x < rgba.w; ++x) {
-            if (row[x * 4 + 3] != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = y;
-            }
-        }
-    }
-    if (maxX < 0) {
-        return {};
-    }
-    const int x = std::max(0, minX - 1);
-    const int y = std::max(0, minY - 1);
-    return {x, y, std::min(rgba.w, maxX + 2) - x, std::min(rgba.h, maxY + 2) - y};
-}
-
 uint64_t KeyOf(uint32_t codePoint, int pixelSize, bool bold) {
     return (uint64_t(codePoint) << 32) | (uint64_t(pixelSize) << 1) | (bold ? 1u : 0u);
 }
@@ -69,7 +36,14 @@ uint64_t KeyOf(uint32_t codePoint, int pixelSize, bool bold) {
 
 GlyphAtlas::GlyphAtlas() : ttfReady(TTF_Init() == 0) {
     glyphs.reserve(keptGlyphs);
-    StartOver(firstSize);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Clear();
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -85,24 +59,13 @@ GlyphAtlas::~GlyphAtlas() {
     }
 }
 
-void GlyphAtlas::StartOver(int size) {
+void GlyphAtlas::Clear() {
     glyphs.clear();
-    if (size == packer.Size()) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-    } else {
-        glDeleteTextures(1, &texture);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, size, size);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    packer.Reset(size);
+    packer = ShelfPacker(size);
     // Zero coverage in the gaps, which filtering at a cell's edge reads; a few rows an upload,
     // from a small buffer rather than one the texture's size.
     staging.assign(size_t(size) * size_t(clearRows), 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int y = 0; y < size; y += clearRows) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RED,
@@ -186,36 +149,29 @@ GlyphAtlas::Glyph GlyphAtlas::Render(uint32_t codePoint) {
     if (rgba == nullptr) {
         return glyph;
     }
-    const Ink ink = InkOf(*rgba);
-    if (ink.width == 0) {
-        SDL_FreeSurface(rgba);
-        return glyph;
-    }
-    auto spot = packer.Place(ink.width + gap, ink.height + gap);
+    auto spot = packer.Place(rgba->w + gap, rgba->h + gap);
     if (!spot) {
-        // Full: start again, larger while it may grow, with only what is asked for from now on.
-        StartOver(std::min(packer.Size() * 2, largestSize));
-        spot = packer.Place(ink.width + gap, ink.height + gap);
+        // Full: start again with only what is asked for from now on.
+        Clear();
+        spot = packer.Place(rgba->w + gap, rgba->h + gap);
     }
     if (spot) {
-        staging.resize(size_t(ink.width) * size_t(ink.height));
-        for (int y = 0; y < ink.height; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
-                              size_t(ink.y + y) * size_t(rgba->pitch) + size_t(ink.x) * 4;
-            for (int x = 0; x < ink.width; ++x) {
-                staging[size_t(y) * size_t(ink.width) + size_t(x)] = row[x * 4 + 3];
+        staging.resize(size_t(rgba->w) * size_t(rgba->h));
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row =
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x) {
+                staging[size_t(y) * size_t(rgba->w) + size_t(x)] = row[x * 4 + 3];
             }
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, ink.width, ink.height, GL_RED,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, rgba->w, rgba->h, GL_RED,
                         GL_UNSIGNED_BYTE, staging.data());
         glyph.x = spot->x;
         glyph.y = spot->y;
-        glyph.width = ink.width;
-        glyph.height = ink.height;
-        glyph.left += ink.x;
-        glyph.top = ink.y;
+        glyph.width = rgba->w;
+        glyph.height = rgba->h;
     }
     SDL_FreeSurface(rgba);
     return glyph;

@@ -1,10 +1,8 @@
 #pragma once
 // Glyphs rendered by SDL_ttf (DejaVu Sans) into one single-channel texture of coverage, each
-// (code point, pixel size, weight) once, when first needed, cut to its ink. The texture starts
-// at the size a game's texts need and doubles when full, up to a largest size; full at that
-// size it starts over empty. Either way its generation moves on, and whatever kept glyph
-// places must then ask again.
-#include "render/SkylinePacker.h"
+// (code point, pixel size, weight) once, when first needed. When the texture is full it starts
+// over empty and its generation moves on; whatever kept glyph places must then ask again.
+#include "render/ShelfPacker.h"
 
 #include <GLES3/gl3.h>
 
@@ -23,9 +21,8 @@ public:
         int y = 0;
         int width = 0;
         int height = 0;
-        // Cell's left edge relative to the pen position, and its top below the line's top.
+        // Cell's left edge relative to the pen position.
         int left = 0;
-        int top = 0;
         int advance = 0;
     };
     struct Metrics {
@@ -49,22 +46,19 @@ public:
     int Size() const { return packer.Size(); }
     uint64_t Generation() const { return generation; }
 
-    // A game's texts at 1080 x 1920 fit the first size.
-    static constexpr int firstSize = 1024;
-    static constexpr int largestSize = 2048;
+    static constexpr int size = 2048;
     static constexpr size_t keptGlyphs = 1024;
 
 private:
     TTF_Font* Font(bool bold);
     Glyph Render(uint32_t codePoint);
-    // An empty texture of `size` texels a side, and a new generation.
-    void StartOver(int size);
+    void Clear();
 
     // By key, sorted; its room is made once, so that a glyph first needed mid-run (a new digit
     // of the score) allocates nothing.
     std::vector<std::pair<uint64_t, Glyph>> glyphs;
     std::vector<uint8_t> staging;
-    SkylinePacker packer;
+    ShelfPacker packer{size};
     GLuint texture = 0;
     uint64_t generation = 0;
     TTF_Font* regular = nullptr;

@@ -142,7 +142,7 @@ void SpriteCache::Grow() {
                             GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
         }
     }
-    packer.Reset(size);
+    packer = ShelfPacker(size);
     for (Entry& e : entries) {
         const SpriteImage* image = Sprites::Find(e.name);
         if (Valid(image) && Place(*image, e.region)) {

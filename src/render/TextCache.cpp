@@ -110,7 +110,7 @@ bool TextCache::Lay(const Key& key, Layout& out) {
             pen += atlas.Kerning(previous, cp);
             const GlyphAtlas::Glyph& g = atlas.Find(cp);
             if (g.width > 0 && cp != ' ') {
-                out.glyphs.push_back({float(pen + g.left), float(int(n) * metrics.lineSkip + g.top),
+                out.glyphs.push_back({float(pen + g.left), float(int(n) * metrics.lineSkip),
                                       float(g.width), float(g.height), g.x, g.y});
             }
             pen += g.advance;

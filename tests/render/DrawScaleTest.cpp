@@ -1,5 +1,5 @@
 #include "render/DrawScale.h"
-#include "render/SkylinePacker.h"
+#include "render/ShelfPacker.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +94,11 @@ TEST(DrawScaleTest, FixedScaleAndUnpacedFramesNeverChange) {
     EXPECT_EQ(unpaced.LevelIndex(), 1);
 }
 
-TEST(SkylinePackerTest, PlacesWhereTheTopEndsLowestAndRefusesWhenFull) {
-    SkylinePacker packer(100);
+TEST(ShelfPackerTest, FillsShelvesLeftToRightThenTopToBottomAndRefusesWhenFull) {
+    ShelfPacker packer(100);
     const auto a = packer.Place(60, 30);
     const auto b = packer.Place(40, 20);
-    const auto c = packer.Place(50, 50); // no room right of b: on top of a
+    const auto c = packer.Place(50, 50); // no room right of b: a new shelf under the taller a
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->x, 0);
     EXPECT_EQ(a->y, 0);
@@ -106,23 +106,8 @@ TEST(SkylinePackerTest, PlacesWhereTheTopEndsLowestAndRefusesWhenFull) {
     EXPECT_EQ(b->y, 0);
     EXPECT_EQ(c->x, 0);
     EXPECT_EQ(c->y, 30);
-    // A short one goes on the lower b, beside the tall ones, not above all of them.
-    const auto d = packer.Place(40, 10);
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->x, 60);
-    EXPECT_EQ(d->y, 20);
-    EXPECT_FALSE(packer.Place(60, 30)); // on c it would end at 110
+    EXPECT_FALSE(packer.Place(60, 30)); // a new shelf at 80: 80 + 30 > 100
     EXPECT_FALSE(packer.Place(101, 1));
     EXPECT_FALSE(packer.Place(0, 5));
-    // Over the step between a's rest (top 30) and d (top 30): one run now.
-    const auto e = packer.Place(50, 20);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->x, 50);
-    EXPECT_EQ(e->y, 30);
-    // Empty again, and the whole square is free.
-    packer.Reset(100);
-    const auto whole = packer.Place(100, 100);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->x, 0);
-    EXPECT_EQ(whole->y, 0);
+    EXPECT_TRUE(packer.Place(50, 20)); // still fits right of c
 }
