@@ -158,19 +158,22 @@ bool MixerAudio::Convert(const AudioClip& clip, Converted& out) const {
         Log::Write("audio: cannot convert clip '" + clip.name + "' (" + SDL_GetError() + ")");
         return false;
     }
-    std::vector<float> samples(source.size(), 0.0f);
-    std::transform(source.begin(), source.end(), samples.begin(),
-                   [](float s) { return std::clamp(s, -1.0f, 1.0f); });
-    const int length = int(samples.size() * sizeof(float));
-    out.bytes.assign(std::size_t(length) * std::size_t(cvt.len_mult), 0);
-    std::memcpy(out.bytes.data(), samples.data(), std::size_t(length));
+    // Clamped straight into the buffer SDL converts in place, which is larger than the result.
+    const int length = int(source.size() * sizeof(float));
+    out.bytes.resize(std::size_t(length) * std::size_t(cvt.len_mult));
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const float sample = std::clamp(source[i], -1.0f, 1.0f);
+        std::memcpy(out.bytes.data() + i * sizeof(float), &sample, sizeof(float));
+    }
     cvt.buf = out.bytes.data();
     cvt.len = length;
     if (SDL_ConvertAudio(&cvt) != 0) {
         Log::Write("audio: cannot convert clip '" + clip.name + "' (" + SDL_GetError() + ")");
         return false;
     }
+    // Only the converted samples are kept, for as long as the clip may play.
     out.bytes.resize(std::size_t(cvt.len_cvt));
+    out.bytes.shrink_to_fit();
     out.chunk = Mix_QuickLoad_RAW(out.bytes.data(), Uint32(out.bytes.size()));
     out.name = clip.name;
     out.sampleRate = clip.sampleRate;
