@@ -67,8 +67,8 @@ void WatchSwitch::AfterFrame(double workMicros) {
     }
 }
 
-void WatchSwitch::Drawn() {
-    Current().Drawn();
+void WatchSwitch::Drawn(bool momentMoved) {
+    Current().Drawn(momentMoved);
 }
 
 void WatchSwitch::FrameShown(double frameMicros) {

@@ -44,7 +44,7 @@ public:
 
     void ApplyInput(InputState& input) override;
     void AfterFrame(double workMicros) override;
-    void Drawn() override;
+    void Drawn(bool momentMoved) override;
     void FrameShown(double frameMicros) override;
     bool Done() const override;
     bool KeepsTimes() const override;

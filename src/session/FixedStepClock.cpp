@@ -55,8 +55,11 @@ const FrameHooks& FixedStepClock::Hooks(FrameSession& session, const FrameHooks&
 }
 
 void FixedStepClock::Draw(FrameSession& session, const FrameHooks& hooks) {
+    const bool momentMoved = stepsRun != drawnAtStep || fraction != drawnFraction;
+    drawnAtStep = stepsRun;
+    drawnFraction = fraction;
     poses.Draw(fraction, [&] {
         hooks.render();
-        session.Drawn();
+        session.Drawn(momentMoved);
     });
 }

@@ -10,6 +10,7 @@
 #include "session/FrameSession.h"
 
 #include <array>
+#include <cstdint>
 
 class FixedStepClock {
 public:
@@ -44,6 +45,7 @@ public:
             const bool last = i == steps - 1;
             EngineCore::Get().RunFrame(fixedStep > 0.0f ? fixedStep : step,
                                        Hooks(session, hooks, i == 0, last));
+            ++stepsRun;
             drawn = last;
             afterStep();
         }
@@ -61,6 +63,10 @@ private:
     float fixedStep = 0.0f;
     double owed = 0.0;
     float fraction = 1.0f;
+    // What the last drawing showed: the steps run by then and the fraction it stood at.
+    uint64_t stepsRun = 0;
+    uint64_t drawnAtStep = 0;
+    float drawnFraction = -1.0f;
     DrawnPoses poses;
     // The four kinds of step (reading events or not, drawing or not), made once for the
     // session and hooks they were made from, so that warm frames allocate nothing.

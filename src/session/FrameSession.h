@@ -22,8 +22,10 @@ public:
     // After the frame; `workMicros` is the wall time of its own work (update and drawing, not
     // the swap or the wait for the next frame).
     virtual void AfterFrame(double workMicros) = 0;
-    // While a frame is drawn, with the poses as it draws them.
-    virtual void Drawn() {}
+    // While a frame is drawn, with the poses as it draws them; `momentMoved` is false when it
+    // shows the same moment as the frame before (no step, the same fraction of one: a frame
+    // that came right after a late one).
+    virtual void Drawn(bool momentMoved) { (void)momentMoved; }
     // Once the frame is shown; `frameMicros` runs from the frame's start to the end of its swap.
     virtual void FrameShown(double frameMicros) { (void)frameMicros; }
     // The frame times are kept: a driver that has to read a clock for them may skip it when not.

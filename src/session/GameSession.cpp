@@ -33,6 +33,12 @@ const char* StateName(MainState::State s) {
     return "?";
 }
 
+// Moved in one step, and not by a jump, which is drawn as it stands.
+bool Rolled(const std::optional<Vec3>& from, const std::optional<Vec3>& to) {
+    const float moved = from && to ? glm::distance(*from, *to) : 0.0f;
+    return moved > 0.0f && moved <= DrawnPoses::kJump;
+}
+
 std::string FormatNumber(double v) {
     std::ostringstream out;
     out.precision(6);
@@ -159,6 +165,7 @@ void GameSession::Observe() {
 
 void GameSession::WatchBall() {
     const MainObjControl* registry = MainObjControl::Instant();
+    ballEarliest = ballEarlier;
     ballEarlier = ballLatest;
     ballLatest.reset();
     if (registry && registry->playerCrt && MainState::GetState() == MainState::State::Ingame) {
@@ -166,15 +173,15 @@ void GameSession::WatchBall() {
     }
 }
 
-void GameSession::Drawn() {
+void GameSession::Drawn(bool momentMoved) {
     const MainObjControl* registry = MainObjControl::Instant();
     if (!registry || !registry->playerCrt) {
         return;
     }
     const Vec3 drawn = registry->playerCrt->GetTransform().Position();
-    // Rolling: moved in the latest step, and not by a jump, which is drawn as it stands.
-    const float moved = ballEarlier && ballLatest ? glm::distance(*ballEarlier, *ballLatest) : 0.0f;
-    if (moved > 0.0f && moved <= DrawnPoses::kJump) {
+    // Rolling: moved in each of the last two steps (drawn a step behind, the first frame after
+    // a standstill shows the ball where it stood).
+    if (momentMoved && Rolled(ballEarliest, ballEarlier) && Rolled(ballEarlier, ballLatest)) {
         ++rollingFramesDrawn;
         rollingFramesBallStill += ballDrawn == drawn ? 1 : 0;
     }

@@ -41,7 +41,7 @@ public:
 
     void ApplyInput(InputState& input) override;
     void AfterFrame(double workMicros) override;
-    void Drawn() override;
+    void Drawn(bool momentMoved) override;
     void FrameShown(double frameMicros) override;
     bool Done() const override;
     bool KeepsTimes() const override { return config.stats; }
@@ -67,8 +67,9 @@ private:
     int64_t lostRuns = 0;
     int32_t lastScore = 0;
     int lastState = 0;
-    // The ball's place at the last two steps, and where the last frame drew it: a frame drawn
+    // The ball's place at the last three steps, and where the last frame drew it: a frame drawn
     // while the ball rolls should show it somewhere new, also on a display faster than the steps.
+    std::optional<Vec3> ballEarliest;
     std::optional<Vec3> ballEarlier;
     std::optional<Vec3> ballLatest;
     std::optional<Vec3> ballDrawn;

@@ -66,8 +66,9 @@ TEST_F(ReplayWindowTest, RunsPlayedInTheWindowVerifyHeadlessAndMatchTheHeadlessR
 }
 
 // Paced at 120 frames a second, the window runs a step every other frame and draws between
-// the steps: the ball is drawn somewhere new in every frame it rolls, and the runs still
-// verify and give what they give headless.
+// the steps: the ball is drawn somewhere new in every frame it rolls that shows a new moment
+// (on a loaded machine a frame can come right after a late one and show the same), and the
+// runs still verify and give what they give headless.
 TEST_F(ReplayWindowTest, At120HzTheBallMovesEveryFrameAndTheRunsStillVerify) {
     std::filesystem::create_directories(dir);
     std::vector<std::future<Played>> plays;
