@@ -61,16 +61,18 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
     }
     SDL_GL_MakeCurrent(driver->window, driver->context);
     SDL_StopTextInput();
-    driver->renderer = GlRenderer::Create(error);
-    if (!driver->renderer) {
-        return nullptr;
-    }
+    // The programs build on the GPU while the start does other work; FinishRenderer waits.
+    driver->renderer = GlRenderer::Begin();
     driver->hooks.pollEvents = [d = driver.get()] { d->PollEvents(); };
     driver->hooks.render = [d = driver.get()] {
         d->renderer->Render(d->DrawableSize(), d->pump.Editing());
     };
     App::SetUrlOpener(OpenInNewTab);
     return driver;
+}
+
+bool WebDriver::FinishRenderer(std::string& error) {
+    return renderer->Finish(error);
 }
 
 WebDriver::~WebDriver() {

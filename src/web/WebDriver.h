@@ -17,8 +17,11 @@ class GlRenderer;
 
 class WebDriver {
 public:
-    // Null when the page has no WebGL 2 context; `error` then says why.
+    // Null when the page has no WebGL 2 context; `error` then says why. The renderer's programs
+    // are still building: FinishRenderer, before Start.
     static std::unique_ptr<WebDriver> Open(std::string& error);
+    // False with the shader log in `error`.
+    bool FinishRenderer(std::string& error);
     ~WebDriver();
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
