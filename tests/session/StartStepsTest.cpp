@@ -6,7 +6,7 @@
 
 namespace {
 // Each piece advances the clock by its cost and notes its name.
-struct Run {
+struct TimedStart {
     double clock = 0.0;
     std::string order;
     StartSteps steps{[this] { return clock; }};
@@ -22,7 +22,7 @@ struct Run {
 } // namespace
 
 TEST(StartSteps, SlicesEndOnceTheirTimeIsSpentAndTheOrderHolds) {
-    Run run;
+    TimedStart run;
     run.steps.Add(run.Piece('a', 1.0));
     int next = 0;
     run.steps.Add([&] {
@@ -43,7 +43,7 @@ TEST(StartSteps, SlicesEndOnceTheirTimeIsSpentAndTheOrderHolds) {
 }
 
 TEST(StartSteps, APieceLongerThanTheSliceStillRunsAlone) {
-    Run run;
+    TimedStart run;
     run.steps.Add(run.Piece('a', 30.0));
     run.steps.Add(run.Piece('b', 1.0));
     EXPECT_EQ(run.steps.RunSlice(4.0), StartSteps::again);
@@ -51,7 +51,7 @@ TEST(StartSteps, APieceLongerThanTheSliceStillRunsAlone) {
 }
 
 TEST(StartSteps, AFailureEndsTheStart) {
-    Run run;
+    TimedStart run;
     run.steps.Add(run.Piece('a', 1.0));
     run.steps.Add(run.Piece('x', 1.0, 2));
     run.steps.Add(run.Piece('y', 1.0));
