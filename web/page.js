@@ -270,6 +270,7 @@ async function start() {
       else if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
     },
     huerollSoon: nextTask(() => Module._hueroll_start_continue()),
+    huerollAfterFrame: nextTask(() => Module._hueroll_after_frame()),
     huerollAtHome: (atHome) => holdBackGuard(!atHome),
     huerollFirstFrame: () => {
       window.huerollFirstFrameMs = performance.now();

@@ -40,6 +40,12 @@ EMSCRIPTEN_KEEPALIVE void hueroll_start_continue() {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void hueroll_after_frame() {
+    if (app && app->Driver()) {
+        app->Driver()->AfterFrame();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void hueroll_set_hidden(int hidden) {
     if (app && app->Driver()) {
         app->Driver()->SetHidden(hidden != 0);
