@@ -201,6 +201,14 @@ function hookPage() {
   forwardTouchesBeside();
 }
 
+// A function that queues `run` as a task of its own, as soon as the page has nothing before it:
+// a zero timeout would wait 4 ms once a few are nested.
+function nextTask(run) {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = run;
+  return () => channel.port2.postMessage(null);
+}
+
 // After the page's next frame is painted (or soon, where a hidden page paints none).
 function afterFirstPaint() {
   return new Promise((resolve) => {
@@ -261,6 +269,8 @@ async function start() {
       if (code === 2) showMessage("Hueroll could not read its settings (the console names the file).");
       else if (code !== 0) showMessage("Hueroll could not start its WebGL 2 view on this device.");
     },
+    huerollSoon: nextTask(() => Module._hueroll_start_continue()),
+    huerollAfterFrame: nextTask(() => Module._hueroll_after_frame()),
     huerollAtHome: (atHome) => holdBackGuard(!atHome),
     huerollFirstFrame: () => {
       window.huerollFirstFrameMs = performance.now();

@@ -19,19 +19,9 @@ struct AudioClip {
     // clip's length, silent at first) and says whether the clip is complete.
     using Part = std::function<bool(std::vector<float>& out, std::size_t budget)>;
 
-    // A clip of `length` samples that `make` synthesises on the first call of Samples(), from
-    // whichever thread asks first; a run that plays nothing never makes it.
-    static std::shared_ptr<const AudioClip>
-    OnDemand(std::string name, int sampleRate, std::size_t length,
-             std::function<std::vector<float>(std::size_t length)> make) {
-        return InParts(std::move(name), sampleRate, length,
-                       [make = std::move(make)](std::vector<float>& out, std::size_t) {
-                           out = make(out.size());
-                           return true;
-                       });
-    }
-    // The same, made by `part` in pieces: by MakeSome ahead of use, and whatever is left at once
-    // by Samples().
+    // A clip of `length` samples that `part` synthesises in pieces: by MakeSome ahead of use,
+    // and whatever is left at once by the first call of Samples(), from whichever thread asks
+    // first; a run that plays nothing never makes it.
     static std::shared_ptr<const AudioClip> InParts(std::string name, int sampleRate,
                                                     std::size_t length, Part part) {
         auto clip = std::make_shared<AudioClip>();

@@ -43,25 +43,47 @@ GlProgram::~GlProgram() {
     if (program != 0) {
         glDeleteProgram(program);
     }
+    // Linked never asked (a build before it failed, or the renderer went first).
+    if (Linking()) {
+        glDeleteProgram(pending);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+    }
 }
 
 bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    if (!Linking()) {
+        Link(vertexSource, fragmentSource);
+    }
+    return Linked(error);
+}
+
+void GlProgram::Link(const char* vertexSource, const char* fragmentSource) {
+    vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    pending = glCreateProgram();
+    glAttachShader(pending, vertex);
+    glAttachShader(pending, fragment);
+    glLinkProgram(pending);
+    // Sent now, so that the GPU starts on it while the caller goes on.
+    glFlush();
+}
+
+bool GlProgram::Linked(std::string& error) {
     // One status query for the whole program: each query waits for the GPU, where a browser's
     // runs in another process, so the compiles' own are asked only when the link failed.
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = LinkError(program, vertex, fragment);
-        glDeleteProgram(program);
-        program = 0;
+    glGetProgramiv(pending, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        program = pending;
+    } else {
+        error = LinkError(pending, vertex, fragment);
+        glDeleteProgram(pending);
     }
+    pending = 0;
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    vertex = 0;
+    fragment = 0;
     return ok == GL_TRUE;
 }

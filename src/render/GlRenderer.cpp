@@ -48,32 +48,47 @@ Color GlassFace(const Material& m, Vec3 objectNormal) {
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, bool adaptiveScale) {
-    std::unique_ptr<GlRenderer> renderer(new GlRenderer(adaptiveScale));
-    if (!renderer->BuildPrograms(error)) {
+    auto renderer = Begin(adaptiveScale);
+    if (!renderer->Finish(error)) {
         return nullptr;
     }
-    renderer->target = SceneTarget::Create();
-    renderer->ui = UiRenderer::Create(error);
-    if (!renderer->ui) {
-        return nullptr;
-    }
-    // Coplanar faces drawn later win, as they did when each object was its own draw.
-    glDepthFunc(GL_LEQUAL);
     return renderer;
 }
 
-bool GlRenderer::BuildPrograms(std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Begin(bool adaptiveScale) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(adaptiveScale));
     const char* vertices[] = {ShaderSources::plainVertex, ShaderSources::sceneVertex,
                               ShaderSources::sceneVertex, ShaderSources::sceneVertex,
                               ShaderSources::plainVertex};
     const char* fragments[] = {ShaderSources::plainFragment, ShaderSources::ballFragment,
                                ShaderSources::glassFragment, ShaderSources::vertexColorFragment,
                                ShaderSources::opaqueFragment};
+    for (size_t i = 0; i < renderer->programs.size(); ++i) {
+        renderer->programs[i].program.Link(vertices[i], fragments[i]);
+    }
+    return renderer;
+}
+
+bool GlRenderer::Finish(std::string& error) {
+    if (!FinishPrograms(error)) {
+        return false;
+    }
+    target = SceneTarget::Create();
+    ui = UiRenderer::Create(error);
+    if (!ui) {
+        return false;
+    }
+    // Coplanar faces drawn later win, as they did when each object was its own draw.
+    glDepthFunc(GL_LEQUAL);
+    return true;
+}
+
+bool GlRenderer::FinishPrograms(std::string& error) {
     const char* names[] = {Shaders::Plain, Shaders::Ball, Shaders::Glass, Shaders::Vertex,
                            "opaque"};
     for (size_t i = 0; i < programs.size(); ++i) {
         Program& p = programs[i];
-        if (!p.program.Build(vertices[i], fragments[i], error)) {
+        if (!p.program.Linked(error)) {
             error = std::string(names[i]).append(" shader: ").append(error);
             return false;
         }

@@ -30,6 +30,11 @@ public:
     // Needs the GLES 3.0 context current; nullptr with the shader log in `error`. With
     // `adaptiveScale` the scene's resolution drops while frames are too slow.
     static std::unique_ptr<GlRenderer> Create(std::string& error, bool adaptiveScale = true);
+    // Create in two halves, for a start that does other work while the GPU builds the scene's
+    // programs: Begin asks for the builds, Finish waits for them and makes the rest (false with
+    // the shader log in `error`). The renderer draws only once finished.
+    static std::unique_ptr<GlRenderer> Begin(bool adaptiveScale = true);
+    bool Finish(std::string& error);
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -91,7 +96,8 @@ private:
     };
 
     explicit GlRenderer(bool adaptiveScale) : scale(adaptiveScale) {}
-    bool BuildPrograms(std::string& error);
+    // Waits for the scene programs Begin asked for.
+    bool FinishPrograms(std::string& error);
     void Collect(const glm::mat4& view);
     void BuildBatches(Vec2 fog, Vec3 viewDir);
     uint32_t AppendVertices(const DrawItem& item);

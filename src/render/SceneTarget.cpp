@@ -4,6 +4,12 @@
 
 #include <cstdio>
 
+namespace {
+const char* Fragment(bool smooth) {
+    return smooth ? ShaderSources::smoothFragment : ShaderSources::copyFragment;
+}
+} // namespace
+
 std::unique_ptr<SceneTarget> SceneTarget::Create() {
     std::unique_ptr<SceneTarget> target(new SceneTarget());
     // The full-screen triangle comes from gl_VertexID; GLES still wants an array bound.
@@ -45,8 +51,7 @@ const SceneTarget::Pass* SceneTarget::Ready(bool smooth) {
     Pass& pass = smooth ? smoothPass : copyPass;
     if (!pass.built && !pass.failed) {
         std::string error;
-        const char* fragment = smooth ? ShaderSources::smoothFragment : ShaderSources::copyFragment;
-        if (pass.program.Build(ShaderSources::composeVertex, fragment, error)) {
+        if (pass.program.Build(ShaderSources::composeVertex, Fragment(smooth), error)) {
             pass.built = true;
             pass.texel = pass.program.Uniform("uTexel");
             glUseProgram(pass.program.Id());
@@ -61,12 +66,18 @@ const SceneTarget::Pass* SceneTarget::Ready(bool smooth) {
 
 bool SceneTarget::Prepare() {
     for (const bool smooth : {true, false}) {
-        const Pass& pass = smooth ? smoothPass : copyPass;
-        if (!pass.built && !pass.failed) {
+        Pass& pass = smooth ? smoothPass : copyPass;
+        if (pass.built || pass.failed) {
+            continue;
+        }
+        // Asked for in one frame and ended in the next, so that no frame waits for the GPU.
+        if (!pass.program.Linking()) {
+            pass.program.Link(ShaderSources::composeVertex, Fragment(smooth));
+        } else {
             // Built behind the state's back: the program it remembers is no longer current.
             Ready(smooth);
-            return true;
         }
+        return true;
     }
     return false;
 }

@@ -34,7 +34,12 @@ bool UiMeshPainter::Prepare() {
     if (built || failed) {
         return false;
     }
-    Ready();
+    // Asked for in one frame and ended in the next, so that no frame waits for the GPU.
+    if (!program.Linking()) {
+        program.Link(ShaderSources::sceneVertex, ShaderSources::ballFragment);
+    } else {
+        Ready();
+    }
     return true;
 }
 

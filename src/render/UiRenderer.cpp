@@ -91,6 +91,11 @@ bool UiRenderer::Build(LateProgram& late, const char* fragment, const char* name
     if (late.tried) {
         return false;
     }
+    // Asked for in one call and ended in the next, so that no frame waits for the GPU.
+    if (!late.program.Linking()) {
+        late.program.Link(ShaderSources::uiVertex, fragment);
+        return true;
+    }
     late.tried = true;
     std::string error;
     if (late.program.Build(ShaderSources::uiVertex, fragment, error)) {

@@ -74,7 +74,8 @@ private:
         GLint screen = -1;
         bool tried = false;
     };
-    // Builds `late` from `fragment` if not tried yet; true if it was tried now.
+    // Builds `late` from `fragment` if not tried yet, over two calls (the first asks, the second
+    // waits); true if it did some of it now.
     static bool Build(LateProgram& late, const char* fragment, const char* name);
     // Every fill's own program is there.
     bool Split() const;

@@ -3,6 +3,7 @@
 #include "synth/BandPass.h"
 #include "synth/Decay.h"
 #include "synth/HighPass.h"
+#include "synth/Layers.h"
 #include "synth/Noise.h"
 #include "synth/Rotor.h"
 #include "synth/SynthRate.h"
@@ -20,6 +21,7 @@ namespace {
 using Synth::BandPass;
 using Synth::Decay;
 using Synth::HighPass;
+using Synth::Layers;
 using Synth::Noise;
 using Synth::Rotor;
 using Synth::sampleRate;
@@ -61,53 +63,64 @@ void FadeOut(std::vector<float>& samples, float seconds) {
     }
 }
 
+// A one-shot: its layers, then its tail faded to silence over `fadeSeconds` and its level.
+AudioClip::Part OneShot(std::vector<Layers::Layer> layers, float fadeSeconds, float peak) {
+    return [layers = Layers(std::move(layers)), fadeSeconds, peak](std::vector<float>& samples,
+                                                                   std::size_t budget) mutable {
+        if (!layers.Add(samples, budget)) {
+            return false;
+        }
+        FadeOut(samples, fadeSeconds);
+        Normalise(samples, peak);
+        return true;
+    };
+}
+
 struct Partial {
     float ratio = 1.0f;
     float amplitude = 1.0f;
     float decay = 0.1f; // seconds to fall by 1/e
 };
 
-std::vector<float> MakeScore(std::size_t length) {
-    constexpr float fundamental = 1318.5f;
-    // Struck-glass modes, the higher ones dying faster; the detuned twin of the fundamental
-    // beats against it for the shimmer.
-    constexpr Partial partials[] = {{1.0f, 1.0f, 0.16f},
-                                    {1.0026f, 0.35f, 0.22f},
-                                    {2.76f, 0.45f, 0.085f},
-                                    {5.40f, 0.22f, 0.045f},
-                                    {8.93f, 0.08f, 0.025f}};
-    std::vector<float> samples(length, 0.0f);
-    Noise noise(0x5c0e);
-    HighPass strikeFilter(4000.0f);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float t = TimeOf(i);
-        float sum = 0.0f;
-        for (const Partial& p : partials) {
-            sum +=
-                p.amplitude * std::exp(-t / p.decay) * std::sin(twoPi * fundamental * p.ratio * t);
+AudioClip::Part MakeScore() {
+    auto chime = [noise = Noise(0x5c0e), strikeFilter = HighPass(4000.0f)](
+                     std::vector<float>& samples, std::size_t begin, std::size_t end) mutable {
+        constexpr float fundamental = 1318.5f;
+        // Struck-glass modes, the higher ones dying faster; the detuned twin of the fundamental
+        // beats against it for the shimmer.
+        constexpr Partial partials[] = {{1.0f, 1.0f, 0.16f},
+                                        {1.0026f, 0.35f, 0.22f},
+                                        {2.76f, 0.45f, 0.085f},
+                                        {5.40f, 0.22f, 0.045f},
+                                        {8.93f, 0.08f, 0.025f}};
+        for (std::size_t i = begin; i < end; ++i) {
+            const float t = TimeOf(i);
+            float sum = 0.0f;
+            for (const Partial& p : partials) {
+                sum += p.amplitude * std::exp(-t / p.decay) *
+                       std::sin(twoPi * fundamental * p.ratio * t);
+            }
+            const float strike =
+                0.25f * std::exp(-t / 0.002f) * strikeFilter.Process(noise.Signed());
+            samples[i] = std::min(t / 0.0015f, 1.0f) * sum + strike;
         }
-        const float strike = 0.25f * std::exp(-t / 0.002f) * strikeFilter.Process(noise.Signed());
-        samples[i] = std::min(t / 0.0015f, 1.0f) * sum + strike;
-    }
-    FadeOut(samples, 0.05f);
-    Normalise(samples, 0.9f);
-    return samples;
+    };
+    return OneShot({chime}, 0.05f, 0.9f);
 }
 
-std::vector<float> MakeClick(std::size_t length) {
-    std::vector<float> samples(length, 0.0f);
-    Noise noise(0xc11c);
+AudioClip::Part MakeClick() {
     BandPass filter;
     filter.Tune(3500.0f, 0.9f);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float t = TimeOf(i);
-        const float tick = 0.6f * std::exp(-t / 0.003f) * filter.Process(noise.Signed());
-        const float blip = 0.7f * std::exp(-t / 0.008f) * std::sin(twoPi * 1800.0f * t);
-        samples[i] = std::min(t / 0.0004f, 1.0f) * (tick + blip);
-    }
-    FadeOut(samples, 0.008f);
-    Normalise(samples, 0.45f);
-    return samples;
+    auto tick = [noise = Noise(0xc11c), filter](std::vector<float>& samples, std::size_t begin,
+                                                std::size_t end) mutable {
+        for (std::size_t i = begin; i < end; ++i) {
+            const float t = TimeOf(i);
+            const float noisy = 0.6f * std::exp(-t / 0.003f) * filter.Process(noise.Signed());
+            const float blip = 0.7f * std::exp(-t / 0.008f) * std::sin(twoPi * 1800.0f * t);
+            samples[i] = std::min(t / 0.0004f, 1.0f) * (noisy + blip);
+        }
+    };
+    return OneShot({tick}, 0.008f, 0.45f);
 }
 
 struct Burst {
@@ -116,91 +129,98 @@ struct Burst {
     float decay = 0.05f;
 };
 
-void AddShatterNoise(std::vector<float>& samples) {
-    constexpr Burst bursts[] = {{0.0f, 1.0f, 0.05f},
-                                {0.035f, 0.7f, 0.04f},
-                                {0.08f, 0.5f, 0.05f},
-                                {0.15f, 0.35f, 0.06f},
-                                {0.26f, 0.2f, 0.08f}};
-    Noise noise(0xc7a5);
-    HighPass first(2500.0f);
-    HighPass second(2500.0f);
-    Decay bed(0.18f);
+Layers::Layer ShatterNoise() {
+    static constexpr Burst bursts[] = {{0.0f, 1.0f, 0.05f},
+                                       {0.035f, 0.7f, 0.04f},
+                                       {0.08f, 0.5f, 0.05f},
+                                       {0.15f, 0.35f, 0.06f},
+                                       {0.26f, 0.2f, 0.08f}};
     std::vector<Decay> decays;
     for (const Burst& b : bursts) {
         decays.emplace_back(b.decay);
     }
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float t = TimeOf(i);
-        float envelope = 0.25f * std::min(t / 0.001f, 1.0f) * bed.Next();
-        for (std::size_t b = 0; b < std::size(bursts); ++b) {
-            const float age = t - bursts[b].start;
-            if (age >= 0.0f) {
-                envelope += bursts[b].amplitude * std::min(age / 0.001f, 1.0f) * decays[b].Next();
+    return [noise = Noise(0xc7a5), first = HighPass(2500.0f), second = HighPass(2500.0f),
+            bed = Decay(0.18f),
+            decays](std::vector<float>& samples, std::size_t begin, std::size_t end) mutable {
+        for (std::size_t i = begin; i < end; ++i) {
+            const float t = TimeOf(i);
+            float envelope = 0.25f * std::min(t / 0.001f, 1.0f) * bed.Next();
+            for (std::size_t b = 0; b < std::size(bursts); ++b) {
+                const float age = t - bursts[b].start;
+                if (age >= 0.0f) {
+                    envelope +=
+                        bursts[b].amplitude * std::min(age / 0.001f, 1.0f) * decays[b].Next();
+                }
             }
+            samples[i] += envelope * second.Process(first.Process(noise.Signed()));
         }
-        samples[i] += envelope * second.Process(first.Process(noise.Signed()));
-    }
+    };
 }
 
+struct Shard {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    float amplitude = 0.0f;
+    Rotor tone;
+    Decay fall;
+};
+
 // Shards ringing on: short high sine pings, most of them early.
-void AddTinkles(std::vector<float>& samples) {
+Layers::Layer Tinkles(std::size_t length) {
     Noise random(0x7147);
-    const float length = TimeOf(samples.size());
+    const float seconds = TimeOf(length);
+    std::vector<Shard> shards;
     for (int shard = 0; shard < 60; ++shard) {
         const float u = random.Unit();
         const float start = 0.6f * u * u;
         const float frequency = 2500.0f + 6500.0f * random.Unit();
         const float decay = 0.015f + 0.065f * random.Unit();
-        const float amplitude = (0.15f + 0.25f * random.Unit()) * (1.0f - start / length);
+        const float amplitude = (0.15f + 0.25f * random.Unit()) * (1.0f - start / seconds);
         const std::size_t first = SampleCount(start);
-        const std::size_t last = std::min(samples.size(), first + SampleCount(decay * 7.0f));
-        Rotor tone(frequency);
-        Decay fall(decay);
-        for (std::size_t i = first; i < last; ++i) {
-            const float attack = std::min(TimeOf(i - first) / 0.0005f, 1.0f);
-            samples[i] += amplitude * attack * fall.Next() * float(tone.Sin());
-            tone.Step();
-        }
+        const std::size_t last = std::min(length, first + SampleCount(decay * 7.0f));
+        shards.push_back({first, last, amplitude, Rotor(frequency), Decay(decay)});
     }
+    return [shards](std::vector<float>& samples, std::size_t begin, std::size_t end) mutable {
+        for (Shard& s : shards) {
+            for (std::size_t i = std::max(begin, s.first); i < std::min(end, s.last); ++i) {
+                const float attack = std::min(TimeOf(i - s.first) / 0.0005f, 1.0f);
+                samples[i] += s.amplitude * attack * s.fall.Next() * float(s.tone.Sin());
+                s.tone.Step();
+            }
+        }
+    };
 }
 
 // The ball's knock on the pane, under the glass: a low sine bending downwards.
-void AddThud(std::vector<float>& samples) {
-    float phase = 0.0f;
-    const std::size_t length = std::min(samples.size(), SampleCount(0.25f));
-    for (std::size_t i = 0; i < length; ++i) {
-        const float t = TimeOf(i);
-        phase += twoPi * (70.0f + 60.0f * std::exp(-t / 0.03f)) / float(sampleRate);
-        samples[i] += 0.5f * std::min(t / 0.002f, 1.0f) * std::exp(-t / 0.04f) * std::sin(phase);
-    }
-}
-
-std::vector<float> MakeCrash(std::size_t length) {
-    std::vector<float> samples(length, 0.0f);
-    AddShatterNoise(samples);
-    AddTinkles(samples);
-    AddThud(samples);
-    FadeOut(samples, 0.04f);
-    Normalise(samples, 0.85f);
-    return samples;
-}
-
-std::vector<float> MakeSwoosh(std::size_t length) {
-    std::vector<float> samples(length, 0.0f);
-    Noise noise(0x5005);
-    BandPass filter;
-    const float span = float(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float arc = std::sin(std::numbers::pi_v<float> * float(i) / span);
-        if (i % 16 == 0) {
-            // Up from 600 Hz to about 2.7 kHz at the middle and back down.
-            filter.Tune(600.0f * std::pow(4.5f, arc), 1.5f);
+Layers::Layer Thud() {
+    return [phase = 0.0f](std::vector<float>& samples, std::size_t begin, std::size_t end) mutable {
+        for (std::size_t i = begin; i < std::min(end, SampleCount(0.25f)); ++i) {
+            const float t = TimeOf(i);
+            phase += twoPi * (70.0f + 60.0f * std::exp(-t / 0.03f)) / float(sampleRate);
+            samples[i] +=
+                0.5f * std::min(t / 0.002f, 1.0f) * std::exp(-t / 0.04f) * std::sin(phase);
         }
-        samples[i] = arc * arc * filter.Process(noise.Signed());
-    }
-    Normalise(samples, 0.6f);
-    return samples;
+    };
+}
+
+AudioClip::Part MakeCrash(std::size_t length) {
+    return OneShot({ShatterNoise(), Tinkles(length), Thud()}, 0.04f, 0.85f);
+}
+
+AudioClip::Part MakeSwoosh() {
+    auto sweep = [noise = Noise(0x5005), filter = BandPass()](
+                     std::vector<float>& samples, std::size_t begin, std::size_t end) mutable {
+        const float span = float(samples.size());
+        for (std::size_t i = begin; i < end; ++i) {
+            const float arc = std::sin(std::numbers::pi_v<float> * float(i) / span);
+            if (i % 16 == 0) {
+                // Up from 600 Hz to about 2.7 kHz at the middle and back down.
+                filter.Tune(600.0f * std::pow(4.5f, arc), 1.5f);
+            }
+            samples[i] = arc * arc * filter.Process(noise.Signed());
+        }
+    };
+    return OneShot({sweep}, 0.0f, 0.6f);
 }
 
 constexpr float loopSeconds = 12.0f;
@@ -306,25 +326,25 @@ AudioClip::Part MakeBackground() {
 
 std::shared_ptr<const AudioClip> Clips::Score() {
     static const std::shared_ptr<const AudioClip> clip =
-        AudioClip::OnDemand("score", sampleRate, SampleCount(0.6f), MakeScore);
+        AudioClip::InParts("score", sampleRate, SampleCount(0.6f), MakeScore());
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Click() {
     static const std::shared_ptr<const AudioClip> clip =
-        AudioClip::OnDemand("click", sampleRate, SampleCount(0.04f), MakeClick);
+        AudioClip::InParts("click", sampleRate, SampleCount(0.04f), MakeClick());
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Crash() {
     static const std::shared_ptr<const AudioClip> clip =
-        AudioClip::OnDemand("crash", sampleRate, SampleCount(0.7f), MakeCrash);
+        AudioClip::InParts("crash", sampleRate, SampleCount(0.7f), MakeCrash(SampleCount(0.7f)));
     return clip;
 }
 
 std::shared_ptr<const AudioClip> Clips::Swoosh() {
     static const std::shared_ptr<const AudioClip> clip =
-        AudioClip::OnDemand("swoosh", sampleRate, SampleCount(0.18f), MakeSwoosh);
+        AudioClip::InParts("swoosh", sampleRate, SampleCount(0.18f), MakeSwoosh());
     return clip;
 }
 

@@ -310,13 +310,20 @@ constexpr Picture pictures[] = {
 };
 
 // White everywhere, so that filtering never pulls in a dark fringe; only alpha carries shape.
-template <class AlphaAt> SpriteImage Paint(int width, int height, AlphaAt alphaAt) {
+SpriteImage Blank(int width, int height) {
     SpriteImage image;
     image.width = width;
     image.height = height;
     image.rgba.assign(size_t(width) * size_t(height) * 4, 255);
+    return image;
+}
+
+// Rows [from, to) of `image`.
+template <class AlphaAt> void PaintRows(SpriteImage& image, int from, int to, AlphaAt alphaAt) {
+    const int width = image.width;
+    const int height = image.height;
     const float unit = float(std::min(width, height)) / 2.0f;
-    for (int y = 0; y < height; ++y) {
+    for (int y = from; y < to; ++y) {
         for (int x = 0; x < width; ++x) {
             const Vec2 p((float(x) + 0.5f - float(width) / 2.0f) / unit,
                          (float(height) / 2.0f - float(y) - 0.5f) / unit);
@@ -325,37 +332,54 @@ template <class AlphaAt> SpriteImage Paint(int width, int height, AlphaAt alphaA
                 uint8_t(std::lround(alpha * 255.0f));
         }
     }
-    return image;
 }
 
-// Coverage from the distance, smoothed over one pixel.
-SpriteImage PaintShape(const Picture& picture) {
-    return Paint(picture.width, picture.height,
-                 [&](Vec2 p, float unit) { return 0.5f - picture.shape(p) * unit; });
-}
+constexpr int glowBorder = bigSize * 3 / 8;
 
 // A soft frame, to be sliced: opaque at the border, fading to nothing at the slicing border,
 // with nothing inside it.
-SpriteImage PaintEdgeGlow() {
-    constexpr int border = bigSize * 3 / 8;
-    constexpr float band = 2.0f * float(border) / float(bigSize);
-    SpriteImage image = Paint(bigSize, bigSize, [](Vec2 p, float) {
-        const float inside = -RoundBox(p, Vec2(0.0f), Vec2(1.0f), 0.25f);
-        const float fade = 1.0f - std::clamp(inside / band, 0.0f, 1.0f);
-        return fade * fade;
-    });
-    image.border = border;
+float EdgeGlow(Vec2 p) {
+    constexpr float band = 2.0f * float(glowBorder) / float(bigSize);
+    const float inside = -RoundBox(p, Vec2(0.0f), Vec2(1.0f), 0.25f);
+    const float fade = 1.0f - std::clamp(inside / band, 0.0f, 1.0f);
+    return fade * fade;
+}
+
+} // namespace
+
+SpriteImage BlankSprite(size_t index) {
+    if (index < std::size(pictures)) {
+        return Blank(pictures[index].width, pictures[index].height);
+    }
+    SpriteImage image = Blank(bigSize, bigSize);
+    image.border = glowBorder;
     return image;
 }
-} // namespace
+
+void PaintSpriteRows(size_t index, SpriteImage& image, int from, int to) {
+    if (index < std::size(pictures)) {
+        const Shape shape = pictures[index].shape;
+        PaintRows(image, from, to, [&](Vec2 p, float unit) { return 0.5f - shape(p) * unit; });
+    } else {
+        PaintRows(image, from, to, [](Vec2 p, float) { return EdgeGlow(p); });
+    }
+}
+
+const char* SpriteName(size_t index) {
+    return index < std::size(pictures) ? pictures[index].name : "edge_glow";
+}
+size_t SpriteCount() {
+    return std::size(pictures) + 1;
+}
 
 PaintedSprites PaintSprites() {
     PaintedSprites painted;
-    painted.reserve(std::size(pictures) + 1);
-    for (const Picture& picture : pictures) {
-        painted.emplace_back(picture.name, PaintShape(picture));
+    painted.reserve(SpriteCount());
+    for (size_t i = 0; i < SpriteCount(); ++i) {
+        SpriteImage image = BlankSprite(i);
+        PaintSpriteRows(i, image, 0, image.height);
+        painted.emplace_back(SpriteName(i), std::move(image));
     }
-    painted.emplace_back("edge_glow", PaintEdgeGlow());
     return painted;
 }
 

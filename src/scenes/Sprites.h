@@ -17,3 +17,9 @@ PaintedSprites PaintSprites();
 void RegisterSprites(PaintedSprites painted);
 // Paints and registers.
 void RegisterSprites();
+size_t SpriteCount();
+// A picture by its index (0 to SpriteCount() - 1) row by row, for a start spread over short
+// tasks: its name; its image unpainted (sized, white); rows [from, to) of it painted.
+const char* SpriteName(size_t index);
+SpriteImage BlankSprite(size_t index);
+void PaintSpriteRows(size_t index, SpriteImage& image, int from, int to);

@@ -46,7 +46,7 @@ set(web_link_options
     # SDL 2.26's audio code calls these; emscripten 3.1.6 leaves them out. From a file: a "$" on
     # the command line would pass through CMake's and the shell's expansions.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/web/library-funcs.json
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_tap\",\"_hueroll_open_sound\",\"_hueroll_widgets\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\",\"_hueroll_last_replay\",\"_hueroll_new_best_link\",\"_hueroll_enter\",\"_hueroll_fetch_done\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\",\"_hueroll_start_continue\",\"_hueroll_after_frame\",\"_hueroll_set_hidden\",\"_hueroll_back\",\"_hueroll_tap\",\"_hueroll_open_sound\",\"_hueroll_widgets\",\"_hueroll_stats\",\"_hueroll_prefs\",\"_hueroll_control_position\",\"_hueroll_last_replay\",\"_hueroll_new_best_link\",\"_hueroll_enter\",\"_hueroll_fetch_done\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"ccall\",\"FS\",\"stringToUTF8\",\"lengthBytesUTF8\"]"
     # The page loads the data file itself, with progress.
     # SHELL: keeps each repeated --preload-file with its own file.

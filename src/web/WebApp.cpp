@@ -16,10 +16,11 @@
 #include "replay/ReplayWatch.h"
 #include "replay/WatchSwitch.h"
 #include "scenes/Clips.h"
-#include "scenes/Sprites.h"
+#include "scenes/SpritePainting.h"
 #include "session/FixedStepClock.h"
 #include "session/GameSession.h"
 #include "session/GameStartup.h"
+#include "session/StartSteps.h"
 #include "store/WebPrefs.h"
 #include "web/FetchTransport.h"
 #include "web/LocalStorage.h"
@@ -31,6 +32,11 @@
 namespace {
 // Packed with the build at this path of the page's file system.
 constexpr const char* kSettingsPath = "/data/hueroll.settings";
+// The start's work per task: under the 50 ms a page's task may take on a phone four times slower
+// than this machine.
+constexpr double kSliceMs = 5.0;
+// A UI picture's rows painted per piece: a few thousand pixels.
+constexpr int kSpriteRows = 16;
 
 Options WithStats(Options options) {
     // The page may ask for the stats at any moment (two fixed histograms).
@@ -39,15 +45,44 @@ Options WithStats(Options options) {
 }
 } // namespace
 
-WebApp::WebApp(Options o) : options(WithStats(std::move(o))) {}
+WebApp::WebApp(Options o) : options(WithStats(std::move(o))), steps(emscripten_get_now) {}
 
 WebApp::~WebApp() = default;
 
-int WebApp::Start() {
+void WebApp::Start() {
     startup = std::make_unique<GameStartup>(options);
-    if (const int code = startup->Prepare(kSettingsPath); code != 0) {
-        return code;
+    steps.Add([this] { return startup->Prepare(kSettingsPath); });
+    steps.Add([this] {
+        SetUpGame();
+        return 0;
+    });
+    steps.Add([this] { return OpenWindow(); });
+    // Painted while the GPU builds the renderer's programs.
+    steps.Add([painting = SpritePainting()]() mutable {
+        return painting.PaintSome(kSpriteRows) ? StartSteps::again : 0;
+    });
+    steps.Add([this] { return FinishWindow(); });
+    steps.Add([this] {
+        StartLoop();
+        return 0;
+    });
+    Continue();
+}
+
+void WebApp::Continue() {
+    const int code = steps.RunSlice(kSliceMs);
+    if (code == StartSteps::again) {
+        // clang-format off
+        EM_ASM({ Module.huerollSoon(); });
+        // clang-format on
+        return;
     }
+    // clang-format off
+    EM_ASM({ if (Module.huerollStarted) Module.huerollStarted($0); }, code);
+    // clang-format on
+}
+
+void WebApp::SetUpGame() {
     if (!options.replayPath.empty()) {
         std::string error;
         if (auto replay = ReplayFile::Load(options.replayPath, error)) {
@@ -61,14 +96,28 @@ int WebApp::Start() {
     } else {
         SetUpPlay();
     }
+}
 
+int WebApp::OpenWindow() {
     std::string error;
     driver = WebDriver::Open(error);
     if (!driver) {
         std::fprintf(stderr, "hueroll: %s\n", error.c_str());
         return 1;
     }
-    RegisterSprites();
+    return 0;
+}
+
+int WebApp::FinishWindow() {
+    std::string error;
+    if (!driver->FinishRenderer(error)) {
+        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void WebApp::StartLoop() {
     // The device opens at the page's first gesture (before it, the page's audio could not
     // start), and the loop starts there from its beginning; until then the voices are recorded
     // and the clips made between frames.
@@ -96,7 +145,6 @@ int WebApp::Start() {
     } else {
         driver->Start(startup->Session());
     }
-    return 0;
 }
 
 void WebApp::SetUpPlay() {

@@ -2,6 +2,7 @@
 // The game in a browser page: options from the page's address, the store in the browser's
 // storage, sound through SDL_mixer on the page's audio context, the loop on animation frames.
 #include "config/CommandLine.h"
+#include "session/StartSteps.h"
 
 #include <memory>
 #include <string>
@@ -21,9 +22,12 @@ class WebApp {
 public:
     explicit WebApp(Options options);
     ~WebApp();
-    // Boots the game and hands the loop to the browser; 0, or the exit code after one log line
-    // on failure (2 for a bad settings file, as on the desktop; the page then shows its message).
-    int Start();
+    // Boots the game in short tasks and then hands the loop to the browser. The page hears of
+    // the outcome (Module.huerollStarted): 0, or the exit code after one log line on failure (2
+    // for a bad settings file, as on the desktop; the page then shows its message).
+    void Start();
+    // The start's next slice, in a task the page queued (Module.huerollSoon).
+    void Continue();
 
     WebDriver* Driver() const { return driver.get(); }
     // The session's "key: value" lines, for the page's tests and figures.
@@ -37,6 +41,14 @@ public:
     void OpenSound();
 
 private:
+    // The replay the page was opened with, if any, and the game for it or the player's.
+    void SetUpGame();
+    // The window and its renderer, which FinishWindow waits for: 0, or the exit code after one
+    // log line.
+    int OpenWindow();
+    int FinishWindow();
+    // Sound, the page's lifecycle and the loop on animation frames.
+    void StartLoop();
     // The game as usual, recorded, on the browser's store.
     void SetUpPlay();
     // A replay the page was opened with (#replay=...), against a store of its own.
@@ -63,4 +75,5 @@ private:
     // While playing: the frames the driver runs, the game's or a replay's from the board.
     std::unique_ptr<WatchSwitch> frames;
     std::unique_ptr<WebDriver> driver;
+    StartSteps steps;
 };

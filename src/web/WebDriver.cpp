@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -61,16 +60,18 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
     }
     SDL_GL_MakeCurrent(driver->window, driver->context);
     SDL_StopTextInput();
-    driver->renderer = GlRenderer::Create(error);
-    if (!driver->renderer) {
-        return nullptr;
-    }
+    // The programs build on the GPU while the start does other work; FinishRenderer waits.
+    driver->renderer = GlRenderer::Begin();
     driver->hooks.pollEvents = [d = driver.get()] { d->PollEvents(); };
     driver->hooks.render = [d = driver.get()] {
         d->renderer->Render(d->DrawableSize(), d->pump.Editing());
     };
     App::SetUrlOpener(OpenInNewTab);
     return driver;
+}
+
+bool WebDriver::FinishRenderer(std::string& error) {
+    return renderer->Finish(error);
 }
 
 WebDriver::~WebDriver() {
@@ -102,11 +103,10 @@ void WebDriver::FrameThunk(void* driver) {
     static_cast<WebDriver*>(driver)->Frame();
 }
 
-void WebDriver::IdleThunk(void* driver) {
-    auto* d = static_cast<WebDriver*>(driver);
-    d->idleQueued = false;
-    if (d->idle && !d->idle()) {
-        d->idle = nullptr;
+void WebDriver::AfterFrame() {
+    afterFrameMs = emscripten_get_now();
+    if (idle && !idle()) {
+        idle = nullptr;
     }
 }
 
@@ -156,7 +156,10 @@ void WebDriver::Frame() {
     const double start = emscripten_get_now();
     const double shown = frameStartMs < 0.0 ? clock.Step() : (start - frameStartMs) / 1000.0;
     if (frameStartMs >= 0.0) {
-        bufferRatio.FrameInterval(start - frameStartMs);
+        // The thread's time on the previous frame: ours, then the browser's showing it (on a
+        // large canvas the larger part where compositing is in software).
+        const double busy = afterFrameMs > frameStartMs ? afterFrameMs - frameStartMs : 0.0;
+        bufferRatio.FrameInterval(start - frameStartMs, busy);
     }
     frameStartMs = start;
     double stepStart = start;
@@ -171,11 +174,11 @@ void WebDriver::Frame() {
     if (onFrame) {
         onFrame();
     }
-    // Its own task: a frame and the work beside it are never one long task together.
-    if (idle && !idleQueued) {
-        idleQueued = true;
-        emscripten_set_timeout(&WebDriver::IdleThunk, 0.0, this);
-    }
+    // A task of its own after the browser's work on this frame, which it times; the work that
+    // may wait runs there, so that it and a frame are never one long task together.
+    // clang-format off
+    EM_ASM({ Module.huerollAfterFrame(); });
+    // clang-format on
     if (++framesShown == 1) {
         // clang-format off
         EM_ASM({ if (Module.huerollFirstFrame) Module.huerollFirstFrame(); });

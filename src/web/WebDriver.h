@@ -17,8 +17,11 @@ class GlRenderer;
 
 class WebDriver {
 public:
-    // Null when the page has no WebGL 2 context; `error` then says why.
+    // Null when the page has no WebGL 2 context; `error` then says why. The renderer's programs
+    // are still building: FinishRenderer, before Start.
     static std::unique_ptr<WebDriver> Open(std::string& error);
+    // False with the shader log in `error`.
+    bool FinishRenderer(std::string& error);
     ~WebDriver();
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
@@ -26,8 +29,8 @@ public:
     // `onBackground` runs as the page is hidden (commit the store, pause sound), `onForeground`
     // when it is shown again.
     void SetLifecycle(std::function<void()> onBackground, std::function<void()> onForeground);
-    // `eachFrame` runs at the end of every frame; `idle` in a task of its own after a frame, for
-    // work that may wait (true while it has more to do).
+    // `eachFrame` runs at the end of every frame; `idle` in the task after a frame's, for work
+    // that may wait (true while it has more to do).
     void SetEachFrame(std::function<void()> eachFrame) { onFrame = std::move(eachFrame); }
     void SetIdle(std::function<bool()> work) { idle = std::move(work); }
     // Hands the loop to the browser and returns; frames run until the session is done.
@@ -41,11 +44,12 @@ public:
     // A touch on the page beside the canvas: a tap in the middle of the view.
     void RequestTap() { tapRequested = true; }
     int64_t FramesShown() const { return framesShown; }
+    // From the page: the first task after a frame's, once the browser has shown that frame.
+    void AfterFrame();
 
 private:
     WebDriver() = default;
     static void FrameThunk(void* driver);
-    static void IdleThunk(void* driver);
     void Frame();
     void PollEvents();
     void InjectTap(InputState& input);
@@ -66,10 +70,11 @@ private:
     std::function<void()> onForeground;
     std::function<void()> onFrame;
     std::function<bool()> idle;
-    bool idleQueued = false;
     // Page clock (ms) at the start of the previous frame; negative before the first and after
     // the page comes back, so that the hidden time is no step of the game.
     double frameStartMs = -1.0;
+    // Page clock as the task after the latest frame began: the browser was done showing it.
+    double afterFrameMs = -1.0;
     // Measured frames to whole simulation steps, so that a played run can be replayed.
     FixedStepClock clock;
     bool hidden = false;

@@ -29,14 +29,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     app = std::make_unique<WebApp>(parsed.options);
-    const int code = app->Start();
-    // clang-format off
-    EM_ASM({ if (Module.huerollStarted) Module.huerollStarted($0); }, code);
-    // clang-format on
-    return code;
+    app->Start();
+    return 0;
 }
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void hueroll_start_continue() {
+    if (app) {
+        app->Continue();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void hueroll_after_frame() {
+    if (app && app->Driver()) {
+        app->Driver()->AfterFrame();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void hueroll_set_hidden(int hidden) {
     if (app && app->Driver()) {
         app->Driver()->SetHidden(hidden != 0);

@@ -1,4 +1,5 @@
 #include "scenes/Clips.h"
+#include "synth/Layers.h"
 #include "synth/SynthRate.h"
 #include "synth/WrappedVoice.h"
 
@@ -136,6 +137,66 @@ TEST(WrappedVoiceTest, RunsOfAnySizeGiveTheSumsOfOnePass) {
         }
         EXPECT_EQ(added, 820u);
         EXPECT_EQ(loop, expected);
+    }
+}
+
+// A layer that reads what the layers before it added, with state carried from sample to sample:
+// the clip is the same however its runs are cut.
+TEST(LayersTest, RunsOfAnySizeGiveTheSamplesOfOnePassALayerAtATime) {
+    auto layers = [] {
+        auto ramp = [](std::vector<float>& s, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                s[i] += float(i) * 0.01f;
+            }
+        };
+        auto echo = [last = 0.0f](std::vector<float>& s, std::size_t begin,
+                                  std::size_t end) mutable {
+            for (std::size_t i = begin; i < end; ++i) {
+                last = 0.5f * last + s[i];
+                s[i] = last;
+            }
+        };
+        return Synth::Layers({ramp, echo});
+    };
+    std::vector<float> expected(100, 0.0f);
+    ASSERT_TRUE(layers().Add(expected, SIZE_MAX));
+    EXPECT_FLOAT_EQ(expected[1], 0.01f);
+    EXPECT_FLOAT_EQ(expected[2], 0.025f);
+    for (const std::size_t run : {std::size_t(1), std::size_t(7), std::size_t(99)}) {
+        SCOPED_TRACE(run);
+        std::vector<float> samples(100, 0.0f);
+        Synth::Layers cut = layers();
+        int calls = 1;
+        while (!cut.Add(samples, run)) {
+            ++calls;
+        }
+        // Each layer's 100 samples, `run` a call.
+        EXPECT_EQ(calls, int((200 + run - 1) / run));
+        EXPECT_EQ(samples, expected);
+    }
+}
+
+// The one-shots too are made a little at a time, levelled only once complete.
+TEST(ClipsTest, OneShotsMadeInSmallPiecesAreLevelledAtTheEnd) {
+    const std::pair<std::function<std::shared_ptr<const AudioClip>()>, float> cases[] = {
+        {Clips::Score, 0.9f}, {Clips::Click, 0.45f}, {Clips::Crash, 0.85f}, {Clips::Swoosh, 0.6f}};
+    for (const auto& [make, peak] : cases) {
+        const std::shared_ptr<const AudioClip> clip = make();
+        SCOPED_TRACE(clip->name);
+        if (clip->Made()) {
+            GTEST_SKIP() << "made already by an earlier test in this process";
+        }
+        int calls = 1;
+        while (!clip->MakeSome(512)) {
+            ++calls;
+            ASSERT_LT(calls, 1000) << "never complete";
+        }
+        EXPECT_GE(std::size_t(calls), clip->SampleCount() / 512);
+        float loudest = 0.0f;
+        for (const float s : clip->Samples()) {
+            loudest = std::max(loudest, std::abs(s));
+        }
+        EXPECT_FLOAT_EQ(loudest, peak);
     }
 }
 

@@ -162,11 +162,13 @@ TEST_F(RecordingAudioTest, EventLogKeepsOnlyTheLatestCalls) {
 
 TEST(OnDemandClipTest, IsMadeOnceOnlyWhenItsSamplesAreAskedFor) {
     int made = 0;
-    const auto clip = AudioClip::OnDemand("pad", 100, 250, [&made](std::size_t length) {
-        ++made;
-        // One sample short: the clip still has the length it promised.
-        return std::vector<float>(length - 1, 0.25f);
-    });
+    const auto clip =
+        AudioClip::InParts("pad", 100, 250, [&made](std::vector<float>& out, std::size_t) {
+            ++made;
+            // One sample short: the clip still has the length it promised.
+            out.assign(out.size() - 1, 0.25f);
+            return true;
+        });
     RecordingAudio audio;
     audio.Play(1, *clip, false, 1.0f);
     audio.Advance(2.0f);

@@ -5,9 +5,9 @@
 #include <cmath>
 
 namespace {
-void Intervals(BufferRatio& ratio, int count, double ms) {
+void Intervals(BufferRatio& ratio, int count, double ms, double busyMs = 0.0) {
     for (int i = 0; i < count; ++i) {
-        ratio.FrameInterval(ms);
+        ratio.FrameInterval(ms, busyMs);
     }
 }
 } // namespace
@@ -68,4 +68,23 @@ TEST(BufferRatioTest, TheLaterTheFramesTheLargerTheStep) {
         EXPECT_NEAR(ratio.Ratio(), expected, 1e-9) << late.ms << " ms";
     }
     EXPECT_GT(expected, 1.0);
+}
+
+// Frames in time at 60 a second, but the thread busy with each for most of it (the browser's
+// compositing of a large canvas in software): the busier, the larger the step.
+TEST(BufferRatioTest, FramesInTimeThatHoldTheThreadTooLongStepDown) {
+    BufferRatio ratio;
+    ratio.Fit(200, 300, 4.0);
+    struct Busy {
+        double ms;
+        double factor;
+    };
+    double expected = 4.0;
+    for (const Busy busy :
+         {Busy{8.0, 1.0}, Busy{BufferRatio::busyLimitMs, 1.0}, Busy{12.0, BufferRatio::step},
+          Busy{16.0, std::sqrt(BufferRatio::busyLimitMs / 16.0)}}) {
+        Intervals(ratio, BufferRatio::window, 16.7, busy.ms);
+        expected *= busy.factor;
+        EXPECT_NEAR(ratio.Ratio(), expected, 1e-9) << busy.ms << " ms busy";
+    }
 }
