@@ -22,6 +22,7 @@ declare -A system=(
     ['emscripten\.h|emscripten/.*']="web online"
     ['dlfcn\.h|link\.h']="app desktop online"
     ['gio/.*']="desktop"
+    ['malloc\.h']="desktop"
     ['stb/.*']="desktop"
     ['(unistd|fcntl|errno)\.h|sys/.*']="config store desktop server"
     ['(poll|spawn|signal|pthread)\.h|boost/.*|openssl/.*']="server"

@@ -8,6 +8,7 @@
 #include "render/GlRenderer.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -238,6 +239,12 @@ void WindowDriver::Present() {
     const int fps = frameRate > 0 ? frameRate : Time::TargetFrameRate();
     const double frameMicros = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1e6;
     renderer->FrameShown(frameMicros, fps > 0 ? 1e6 / fps : 0.0);
+    if (!heapTrimmed && renderer->Prepared()) {
+        // Compiling the shaders left megabytes of freed heap behind, which the allocator keeps
+        // unless asked: nothing compiles again.
+        malloc_trim(0);
+        heapTrimmed = true;
+    }
     if (session != nullptr) {
         session->FrameShown(frameMicros);
     }

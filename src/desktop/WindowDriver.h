@@ -86,6 +86,8 @@ private:
     uint64_t frameStart = 0;
     // Time spent held in the background during this frame, left out of steps and work time.
     uint64_t heldCounts = 0;
+    // The heap's free pages went back to the system once the renderer had built its programs.
+    bool heapTrimmed = false;
     // When the next frame is due under a frame-rate target; none before the first.
     std::chrono::steady_clock::time_point nextFrameAt{};
     // Measured frames to whole simulation steps, so that a played run can be replayed.

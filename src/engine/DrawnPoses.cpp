@@ -54,9 +54,11 @@ bool DrawnPoses::Snapped(const Pose& earlier, const Pose& latest) {
 }
 
 void DrawnPoses::Record() {
-    const int64_t loads = EngineCore::Get().Internals().sceneLoads;
-    const bool fresh = loads != sceneLoads;
-    sceneLoads = loads;
+    const EngineCore::Impl& core = EngineCore::Get().Internals();
+    // Objects of another core share sequence numbers with this one's, not poses.
+    const bool fresh = core.sceneLoads != sceneLoads || core.serial != coreSerial;
+    sceneLoads = core.sceneLoads;
+    coreSerial = core.serial;
     next.clear();
     // Both lists stand in creation order: one walk pairs each object with its earlier pose.
     size_t e = 0;

@@ -4,7 +4,7 @@
 // later one, after which the simulated poses are put back exactly, so that the simulation never
 // sees a drawn one. An object that jumped (a pool's piece taken to the road's front), that was
 // hidden at either step, or whose pose changed after the step is drawn as it stands, and so is
-// everything across a scene load; a rotation that snapped is shown as set.
+// everything across a scene load or a new engine core; a rotation that snapped is shown as set.
 #include "engine/EngineAccess.h"
 
 #include <cstdint>
@@ -59,4 +59,5 @@ private:
     std::vector<Entry> next;
     std::vector<Saved> saved;
     int64_t sceneLoads = -1;
+    int64_t coreSerial = -1;
 };

@@ -25,7 +25,7 @@ int64_t coresMade = 0;
 }
 } // namespace
 
-EngineCore::Impl::Impl(EngineCore& core) : core(core), generation(++coresMade) {
+EngineCore::Impl::Impl(EngineCore& core) : core(core), serial(++coresMade), generation(serial) {
     random.Seed(std::random_device{}());
     // Room for the routines and UI animations a run keeps going at once, so that a new peak
     // late in a run does not grow the lists mid-frame.

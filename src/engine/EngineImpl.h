@@ -31,6 +31,8 @@ class SavedPrefs;
 struct EngineCore::Impl {
     explicit Impl(EngineCore& core);
     EngineCore& core;
+    // Which core this is; unlike the generation, no later core takes it over.
+    const int64_t serial;
     // See CoreGeneration.
     int64_t generation;
 

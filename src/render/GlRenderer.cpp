@@ -143,11 +143,17 @@ void GlRenderer::Render(Vec2 screen, const InputField* editing) {
 }
 
 void GlRenderer::FrameShown(double frameMicros, double budgetMicros) {
-    scale.FrameShown(frameMicros, budgetMicros);
+    if (prepared) {
+        scale.FrameShown(frameMicros, budgetMicros);
+        return;
+    }
     // What the first frames did not need is built behind them, one program a frame, so that
-    // a later first use does not wait for it.
-    if (!prepared) {
-        prepared = !target->Prepare() && !ui->Prepare();
+    // a later first use does not wait for it. Frames that compile are slow once, not for good:
+    // the draw scale judges none of them, or it would start the run a level down.
+    prepared = !target->Prepare() && !ui->Prepare();
+    if (prepared) {
+        // Nothing is compiled after this: the compiler's built-in functions can go.
+        glReleaseShaderCompiler();
     }
 }
 

@@ -40,8 +40,11 @@ public:
 
     // `screen`: drawable size in pixels; `editing`: the input field taking keys, if any.
     void Render(Vec2 screen, const InputField* editing);
-    // The whole frame just shown, against the frame budget: feeds the draw scale.
+    // The whole frame just shown, against the frame budget: feeds the draw scale once every
+    // program is built.
     void FrameShown(double frameMicros, double budgetMicros);
+    // Every program is built: nothing more is compiled.
+    bool Prepared() const { return prepared; }
     // Projection x view of the main camera for a window of `screen` pixels (GL clip space).
     static glm::mat4 ViewProjection(const Camera& camera, Vec2 screen);
     // World to the camera's own (left-handed) frame.

@@ -155,6 +155,18 @@ TEST_F(DrawnPosesTest, JumpsHiddenObjectsAndLoadsAreDrawnAsTheyStand) {
     Vec3 keeper{0.0f};
     poses.Draw(0.5f, [&] { keeper = Of("keeper").LocalPosition(); });
     EXPECT_EQ(keeper, Vec3(0.7f, 0.0f, 0.0f));
+
+    // A new engine core whose objects take the old one's sequence numbers and scene load count:
+    // its ball is not blended from the old one's (the window outlives cores in its tests).
+    SetUp();
+    EngineCore::Reset();
+    Scenes::Register("Run", [] {
+        Objects::Create("keeper");
+        Objects::Create("ball").GetTransform().SetLocalPosition({1.5f, 2.0f, 0.0f});
+    });
+    EngineCore::Get().Boot();
+    Step();
+    EXPECT_EQ(BallAt(0.5f), Vec3(1.5f, 2.0f, 0.0f));
 }
 
 TEST_F(DrawnPosesTest, APoseChangedAfterTheStepIsDrawnAsItIsAndKept) {

@@ -656,6 +656,12 @@ TEST_F(WindowRender, EveryWayOfDrawingTheSceneShowsItUnderAFullResolutionUi) {
 }
 
 TEST_F(WindowRender, NeighboursSharingAProgramAndStateDrawInOneCall) {
+    // The UI draws with one program until the rest are built behind the first frames, and with
+    // one a fill after: whichever tests ran before in this window, the count is taken after.
+    for (int i = 0; i < 16 && !driver->Renderer().Prepared(); ++i) {
+        Render();
+    }
+    ASSERT_TRUE(driver->Renderer().Prepared());
     SceneObject& canvas = MakeCanvas();
     // Two plain materials of their own colours, one batch: the colour travels with the vertices.
     auto red = Colored(Shaders::Plain, {1, 0, 0, 1});
@@ -682,8 +688,8 @@ TEST_F(WindowRender, NeighboursSharingAProgramAndStateDrawInOneCall) {
     }
 
     const FrameImage image = Render();
-    // Plain, ball and glass batches, the pass onto the window, and the UI.
-    EXPECT_EQ(driver->Renderer().DrawCalls(), 5);
+    // Plain, ball and glass batches, the pass onto the window, and the UI's flat and glyph runs.
+    EXPECT_EQ(driver->Renderer().DrawCalls(), 6);
     EXPECT_TRUE(Reddish(image.At(cx + Px(-2.5f), cy + Px(-2.0f))));
     EXPECT_TRUE(Blueish(image.At(cx + Px(-1.5f), cy + Px(-2.0f))));
     EXPECT_TRUE(Greenish(image.At(cx + Px(-2.5f), cy + Px(3.0f))));
