@@ -297,18 +297,22 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& 
     AddQuad(quad);
 }
 
+// Pieces on a 5 x 5 grid: the corners and a band of one pixel along each edge work out the
+// rounding (and so keep its soft edges); the cross between them is plain colour.
 void UiRenderer::DrawRounded(Quad quad, Vec2 origin) {
     const float r = quad.radius;
+    const float e = std::min(1.0f, r);
     const Vec2 end = origin + quad.shapeSize;
-    const float xs[4] = {origin.x, origin.x + r, end.x - r, end.x};
-    const float ys[4] = {origin.y, origin.y + r, end.y - r, end.y};
+    const float xs[6] = {origin.x, origin.x + e, origin.x + r, end.x - r, end.x - e, end.x};
+    const float ys[6] = {origin.y, origin.y + e, origin.y + r, end.y - r, end.y - e, end.y};
     // The horizontal fill ends the pieces where it does.
     const float fillEnd = quad.max.x;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const bool corner = row != 1 && column != 1;
-            quad.fill = corner ? Fill::Round : Fill::Flat;
-            quad.radius = corner ? r : 0.0f;
+    auto inner = [](int i) { return i >= 1 && i <= 3; };
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const bool plain = (column == 2 && inner(row)) || (row == 2 && inner(column));
+            quad.fill = plain ? Fill::Flat : Fill::Round;
+            quad.radius = plain ? 0.0f : r;
             quad.min = {xs[column], ys[row]};
             quad.max = {std::min(xs[column + 1], fillEnd), ys[row + 1]};
             quad.shapeOffset = quad.min - origin;

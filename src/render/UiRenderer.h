@@ -67,7 +67,7 @@ private:
     void DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit);
     void DrawSliced(const Image& image, const SpriteCache::Region& region,
                     const RectTransform::ScreenRect& rect, float border);
-    // `quad` (its shape at `origin`) in nine pieces: only the four corners work out the rounding.
+    // `quad` (its shape at `origin`) in pieces: only those at its edges work out the rounding.
     void DrawRounded(Quad quad, Vec2 origin);
     void DrawText(std::string_view text, float fontSize, bool bold, TextAlign align, Color color,
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
