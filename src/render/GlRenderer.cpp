@@ -216,10 +216,10 @@ uint32_t GlRenderer::AppendVertices(const DrawItem& item) {
 }
 
 template <typename Keep>
-void GlRenderer::AddTriangles(const DrawItem& item, Kind kind, bool blend, Keep keep, float cut) {
+void GlRenderer::AddTriangles(const DrawItem& item, Kind kind, bool blend, Keep keep) {
     const bool background = Background(item.queue);
     const GLsizei first = stream.IndexCount();
-    stream.AppendTriangles(*item.geometry, item.base, keep, cut);
+    stream.AppendTriangles(*item.geometry, item.base, keep);
     if (stream.IndexCount() == first) {
         return;
     }
@@ -276,20 +276,16 @@ void GlRenderer::BuildBatches(Vec2 fog, Vec3 viewDir) {
         }
     }
     // Fog fades opaque things too, by their alpha, into what is drawn behind them; what it
-    // hides whole is left out, faces that reach below it are cut at its bottom, where the shaders
-    // would discard every pixel (vertex colours take no fog).
+    // hides whole is left out (vertex colours take no fog).
     const bool fogOn = fog.x > fog.y;
-    const float noCut = -std::numeric_limits<float>::infinity();
     for (const DrawItem& item : items) {
         if (!Background(item.queue)) {
             const bool fades = item.kind != Kind::VertexColor;
-            AddTriangles(
-                item, item.kind, item.transparent || fogOn,
-                [&](const Vertex& a, const Vertex& b, const Vertex& c) {
-                    return !culled(item, a, b, c) && !clear(item, a, b, c) &&
-                           !(fades && FogOf(fog, a, b, c) == Fogged::Hidden);
-                },
-                fades && fogOn ? fog.y : noCut);
+            AddTriangles(item, item.kind, item.transparent || fogOn,
+                         [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+                             return !culled(item, a, b, c) && !clear(item, a, b, c) &&
+                                    !(fades && FogOf(fog, a, b, c) == Fogged::Hidden);
+                         });
         }
     }
 }

@@ -21,7 +21,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,8 +98,7 @@ private:
     // Appends the item's triangles that `keep` takes to the last batch, or to a new one when
     // the last does not draw them the same way.
     template <typename Keep>
-    void AddTriangles(const DrawItem& item, Kind kind, bool blend, Keep keep,
-                      float cut = -std::numeric_limits<float>::infinity());
+    void AddTriangles(const DrawItem& item, Kind kind, bool blend, Keep keep);
     void DrawScene(const Camera& camera, Vec2 screen);
     void DrawBatch(const Batch& batch, const glm::mat4& viewProjection, Vec3 viewDir, Vec2 fog);
     static Kind KindOf(const Material& material);

@@ -1,20 +1,6 @@
 #include "render/SceneStream.h"
 
-#include <array>
 #include <cstddef>
-
-namespace {
-// Every attribute varies linearly across a face (the view is orthographic); the mark is the
-// material's.
-SceneStream::Vertex Between(const SceneStream::Vertex& p, const SceneStream::Vertex& q, float t) {
-    return {glm::mix(p.position, q.position, t),
-            glm::mix(p.normal, q.normal, t),
-            glm::mix(p.objectNormal, q.objectNormal, t),
-            glm::mix(p.color, q.color, t),
-            glm::mix(p.objectPosition, q.objectPosition, t),
-            p.mark};
-}
-} // namespace
 
 SceneStream::SceneStream() {
     glGenVertexArrays(1, &vertexArray);
@@ -44,33 +30,6 @@ SceneStream::~SceneStream() {
 void SceneStream::Clear() {
     vertices.clear();
     indices.clear();
-}
-
-// One plane cuts a triangle into a triangle or a quad on the side kept; its corners go round in
-// the triangle's own order, so the pieces keep its winding.
-void SceneStream::AppendAbove(uint32_t a, uint32_t b, uint32_t c, float cut) {
-    const std::array<uint32_t, 3> corners{a, b, c};
-    std::array<uint32_t, 4> kept{};
-    size_t count = 0;
-    for (size_t i = 0; i < 3; ++i) {
-        const uint32_t from = corners[i];
-        const uint32_t to = corners[(i + 1) % 3];
-        const float y0 = vertices[from].position.y;
-        const float y1 = vertices[to].position.y;
-        if (y0 >= cut) {
-            kept[count++] = from;
-        }
-        if ((y0 >= cut) != (y1 >= cut)) {
-            const float t = (cut - y0) / (y1 - y0);
-            // Copied first: the push may move the vertices it reads.
-            const Vertex between = Between(vertices[from], vertices[to], t);
-            kept[count++] = uint32_t(vertices.size());
-            vertices.push_back(between);
-        }
-    }
-    for (size_t i = 2; i < count; ++i) {
-        indices.insert(indices.end(), {kept[0], kept[i - 1], kept[i]});
-    }
 }
 
 void SceneStream::Upload(GlState& state) {

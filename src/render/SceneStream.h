@@ -8,9 +8,7 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 class SceneStream {
@@ -38,11 +36,9 @@ public:
     uint32_t AppendVertices(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
                             ColorOf colorOf);
     // Appends the triangles of `geometry`, whose vertices start at `base`, that `keep` takes
-    // (given their three vertices), less their parts below world height `cut`: a part cut off
-    // gets new vertices on the cut.
+    // (given their three vertices).
     template <typename Keep>
-    void AppendTriangles(const MeshCache::Geometry& geometry, uint32_t base, Keep keep,
-                         float cut = -std::numeric_limits<float>::infinity());
+    void AppendTriangles(const MeshCache::Geometry& geometry, uint32_t base, Keep keep);
     // Both, every triangle.
     template <typename ColorOf>
     void Append(const MeshCache::Geometry& geometry, const glm::mat4& model, float mark,
@@ -57,9 +53,6 @@ public:
     GLuint VertexArray() const { return vertexArray; }
 
 private:
-    // The part of triangle (a, b, c) at or above world height `cut`.
-    void AppendAbove(uint32_t a, uint32_t b, uint32_t c, float cut);
-
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     GLuint vertexArray = 0;
@@ -80,20 +73,13 @@ uint32_t SceneStream::AppendVertices(const MeshCache::Geometry& geometry, const 
 }
 
 template <typename Keep>
-void SceneStream::AppendTriangles(const MeshCache::Geometry& geometry, uint32_t base, Keep keep,
-                                  float cut) {
+void SceneStream::AppendTriangles(const MeshCache::Geometry& geometry, uint32_t base, Keep keep) {
     const std::vector<uint32_t>& from = geometry.indices;
     for (size_t t = 0; t + 2 < from.size(); t += 3) {
         const uint32_t a = base + from[t];
         const uint32_t b = base + from[t + 1];
         const uint32_t c = base + from[t + 2];
-        if (!keep(vertices[a], vertices[b], vertices[c])) {
-            continue;
-        }
-        if (std::min({vertices[a].position.y, vertices[b].position.y, vertices[c].position.y}) <
-            cut) {
-            AppendAbove(a, b, c, cut);
-        } else {
+        if (keep(vertices[a], vertices[b], vertices[c])) {
             indices.insert(indices.end(), {a, b, c});
         }
     }

@@ -240,8 +240,7 @@ void main() {
 
 // UI quads, batched: positions in window pixels (origin bottom left), already rotated. `aLocal`
 // is the point inside its rectangle and `aShape` the rectangle's size and corner radius (for
-// rounded corners); `aKind` picks the colour's source: 0 flat, 1 flat with a rounded corner,
-// 2 glyph coverage, 3 sprite.
+// rounded corners); `aKind` picks the colour's source: 0 flat, 1 glyph coverage, 2 sprite.
 inline constexpr const char* uiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -285,7 +284,7 @@ void main() {
     "    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);\n"
 #define HUEROLL_UI_GLYPH "        c *= texture(uGlyphs, vUv).r;\n"
 #define HUEROLL_UI_SPRITE "        c *= texture(uSprites, vUv);\n"
-// Rounded corners: only the corner pieces of flat quads have them.
+// Rounded corners: only flat quads have them.
 #define HUEROLL_UI_ROUND                                                                           \
     "    float radius = vShape.z;\n"                                                               \
     "    if (radius > 0.0) {\n"                                                                    \
@@ -301,11 +300,9 @@ void main() {
     "    fragColor = c;\n"                                                                         \
     "}\n"
 inline constexpr const char* uiFragment = HUEROLL_UI_FRAGMENT_HEAD
-    "    if (vKind == 2) {\n" HUEROLL_UI_GLYPH "    }\n"
-    "    if (vKind == 3) {\n" HUEROLL_UI_SPRITE "    }\n" HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
-// A flat quad is never clear (a clear image draws nothing), so it has nothing to discard.
-inline constexpr const char* uiFlatFragment = HUEROLL_UI_FRAGMENT_HEAD "    fragColor = c;\n}\n";
-inline constexpr const char* uiRoundFragment =
+    "    if (vKind == 1) {\n" HUEROLL_UI_GLYPH "    }\n"
+    "    if (vKind == 2) {\n" HUEROLL_UI_SPRITE "    }\n" HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
+inline constexpr const char* uiFlatFragment =
     HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_ROUND HUEROLL_UI_FRAGMENT_TAIL;
 inline constexpr const char* uiGlyphFragment =
     HUEROLL_UI_FRAGMENT_HEAD HUEROLL_UI_GLYPH HUEROLL_UI_FRAGMENT_TAIL;

@@ -106,7 +106,6 @@ bool UiRenderer::Build(LateProgram& late, const char* fragment, const char* name
 
 bool UiRenderer::Prepare() {
     return Build(fills[int(Fill::Flat)], ShaderSources::uiFlatFragment, "flat") ||
-           Build(fills[int(Fill::Round)], ShaderSources::uiRoundFragment, "round") ||
            Build(fills[int(Fill::Glyph)], ShaderSources::uiGlyphFragment, "glyph") ||
            Build(fills[int(Fill::Sprite)], ShaderSources::uiSpriteFragment, "sprite") ||
            meshPainter->Prepare();
@@ -150,10 +149,9 @@ void UiRenderer::Order() {
 }
 
 // Quads that cover no pixel in common may be drawn in either order. A layer draws its flat
-// quads, then their rounded corners, its glyphs, then its sprites, each fill in one run; a quad
-// goes to the lowest layer that keeps it after every earlier quad it overlaps (the next layer up
-// from one of a fill drawn after its own). Panels under their text and icons, the common case,
-// share one layer.
+// quads, then its glyphs, then its sprites, each fill in one run; a quad goes to the lowest layer
+// that keeps it after every earlier quad it overlaps (the next layer up from one of a fill drawn
+// after its own). Panels under their text and icons, the common case, share one layer.
 void UiRenderer::Place(size_t first, size_t last) {
     placed.clear();
     for (size_t v = first; v < last; v += 6) {
@@ -291,34 +289,8 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::ScreenRect& 
     } else if (image.cornerRadius > 0.0f) {
         quad.radius = std::min(image.cornerRadius * std::min(unit.x, unit.y),
                                0.5f * std::min(size.x, size.y));
-        DrawRounded(quad, rect.min);
-        return;
     }
     AddQuad(quad);
-}
-
-// Pieces on a 5 x 5 grid: the corners and a band of one pixel along each edge work out the
-// rounding (and so keep its soft edges); the cross between them is plain colour.
-void UiRenderer::DrawRounded(Quad quad, Vec2 origin) {
-    const float r = quad.radius;
-    const float e = std::min(1.0f, r);
-    const Vec2 end = origin + quad.shapeSize;
-    const float xs[6] = {origin.x, origin.x + e, origin.x + r, end.x - r, end.x - e, end.x};
-    const float ys[6] = {origin.y, origin.y + e, origin.y + r, end.y - r, end.y - e, end.y};
-    // The horizontal fill ends the pieces where it does.
-    const float fillEnd = quad.max.x;
-    auto inner = [](int i) { return i >= 1 && i <= 3; };
-    for (int row = 0; row < 5; ++row) {
-        for (int column = 0; column < 5; ++column) {
-            const bool plain = (column == 2 && inner(row)) || (row == 2 && inner(column));
-            quad.fill = plain ? Fill::Flat : Fill::Round;
-            quad.radius = plain ? 0.0f : r;
-            quad.min = {xs[column], ys[row]};
-            quad.max = {std::min(xs[column + 1], fillEnd), ys[row + 1]};
-            quad.shapeOffset = quad.min - origin;
-            AddQuad(quad);
-        }
-    }
 }
 
 // Nine quads (eight without the middle) on a 4 x 4 grid of window and texture coordinates; a
@@ -421,10 +393,8 @@ void UiRenderer::AddQuad(const Quad& quad) {
     const Vec3 shape(quad.shapeSize.x > 0.0f ? quad.shapeSize : size, quad.radius);
     const float kind = float(int(quad.fill));
     auto corner = [&](float cx, float cy) {
-        const Vec2 local = quad.shapeOffset + Vec2(cx, cy) * size;
-        // Taken as they are, so that pieces side by side share their edges exactly.
-        const Vec2 at(cx > 0.0f ? quad.max.x : quad.min.x, cy > 0.0f ? quad.max.y : quad.min.y);
-        const Vec2 p = at - quad.pivot;
+        const Vec2 local = Vec2(cx, cy) * size;
+        const Vec2 p = quad.min + local - quad.pivot;
         const Vec2 turned(p.x * turn.x - p.y * turn.y, p.x * turn.y + p.y * turn.x);
         const Vec2 uv(quad.uvMin.x + (quad.uvMax.x - quad.uvMin.x) * cx,
                       quad.uvMax.y + (quad.uvMin.y - quad.uvMax.y) * cy);

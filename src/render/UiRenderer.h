@@ -34,8 +34,7 @@ public:
 
 private:
     UiRenderer() = default;
-    // Round: a flat quad's corner piece, the only fill that works out rounded corners.
-    enum class Fill { Flat = 0, Round = 1, Glyph = 2, Sprite = 3 };
+    enum class Fill { Flat = 0, Glyph = 1, Sprite = 2 };
     struct Vertex {
         Vec2 position;
         Vec2 uv;
@@ -56,10 +55,8 @@ private:
         Color color{1.0f};
         Fill fill = Fill::Flat;
         float radius = 0.0f;
-        // The rectangle the corners round, when a fill draws only part of it, and where `min`
-        // lies inside it.
+        // The rectangle the corners round, when a fill draws only part of it.
         Vec2 shapeSize{0.0f};
-        Vec2 shapeOffset{0.0f};
     };
     void CollectCanvases();
     void Build();
@@ -67,8 +64,6 @@ private:
     void DrawImage(const Image& image, const RectTransform::ScreenRect& rect, Vec2 unit);
     void DrawSliced(const Image& image, const SpriteCache::Region& region,
                     const RectTransform::ScreenRect& rect, float border);
-    // `quad` (its shape at `origin`) in pieces: only those at its edges work out the rounding.
-    void DrawRounded(Quad quad, Vec2 origin);
     void DrawText(std::string_view text, float fontSize, bool bold, TextAlign align, Color color,
                   const RectTransform::ScreenRect& rect, float canvasScale, Vec2 scale);
     void DrawInputField(const InputField& field, const RectTransform::ScreenRect& rect, Vec2 scale);
@@ -121,7 +116,7 @@ private:
     GlProgram program;
     GLint screenLoc = -1;
     // By Fill.
-    std::array<LateProgram, 4> fills;
+    std::array<LateProgram, 3> fills;
     std::vector<Run> runs;
     std::vector<Placed> placed;
     std::vector<Vertex> ordered;

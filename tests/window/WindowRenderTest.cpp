@@ -369,35 +369,6 @@ TEST_F(WindowRender, RoundedCornersAndSpriteRowsFromTheTop) {
     EXPECT_TRUE(Blueish(image.At(cx, cy - 150 - 90))) << image.At(cx, cy - 150 - 90);
 }
 
-TEST_F(WindowRender, TranslucentRoundedPanelBlendsOnceAcrossItsPiecesUpToItsFill) {
-    SceneObject& canvas = MakeCanvas();
-    Image& panel =
-        MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {400, 200}).Add<Image>();
-    panel.color = {0, 0, 1, 0.5f};
-    // x 170..370, y 580..680 in pixels; a 30.5-pixel radius puts the pieces' seams through
-    // pixel centres (x 200.5 and 339.5, y 610.5 and 649.5), and the fill ends at x 350.
-    panel.cornerRadius = 61.0f;
-    panel.SetFillAmount(0.9f);
-
-    const FrameImage image = Render();
-    const glm::u8vec4 inside = image.At(260, 630);
-    EXPECT_TRUE(Near(inside, {0.5f, 0.5f, 1.0f, 1.0f})) << inside;
-    const struct {
-        int x;
-        int y;
-        bool covered;
-    } probes[] = {{200, 630, true}, {260, 610, true},  {200, 610, true}, {339, 649, true},
-                  {345, 630, true}, {355, 630, false}, {172, 582, false}};
-    for (const auto& p : probes) {
-        if (p.covered) {
-            EXPECT_EQ(image.At(p.x, p.y), inside) << p.x << "," << p.y;
-        } else {
-            EXPECT_TRUE(White(image.At(p.x, p.y)))
-                << p.x << "," << p.y << " " << image.At(p.x, p.y);
-        }
-    }
-}
-
 TEST_F(WindowRender, SlicedSpriteKeepsItsBorderWidthOnAnyRectangleAndMayLeaveTheMiddleOut) {
     SpriteImage frame;
     frame.width = 8;
