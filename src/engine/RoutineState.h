@@ -31,4 +31,10 @@ struct RoutineState {
 
     // Watches `life` unless the host's life or a watch already held bounds the routine by it.
     void Tie(const std::weak_ptr<void>& life);
+    // The same for a token made for the call: taken over, not copied again.
+    void Tie(std::weak_ptr<void>&& life);
+
+private:
+    bool Bounded(const std::weak_ptr<void>& life) const;
+    std::weak_ptr<void>& NextWatch();
 };
