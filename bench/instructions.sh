@@ -48,8 +48,9 @@ for bench in "$@"; do
     valgrind --tool=callgrind --callgrind-out-file="$out" "$bench" \
         --benchmark_filter=BM_RollingFrame >/dev/null 2>&1
     callgrind_annotate --inclusive=yes "$out" 2>/dev/null | awk -v f="$frames" -v b="$bench" '
-        /EngineCore::RunFrame\(/ { gsub(",", "", $1); frame = $1 / f }
-        /HeadlessDriver::Step\(/ { gsub(",", "", $1); step = $1 / f }
+        # The functions themselves, not the lambdas and cold parts named after them.
+        /:EngineCore::RunFrame\(/ && !/\[clone/ { gsub(",", "", $1); frame = $1 / f }
+        /:HeadlessDriver::Step\(FrameSession&\)/ && !/\[clone/ { gsub(",", "", $1); step = $1 / f }
         /SceneObject::ActiveInHierarchy\(\)/ { match($0, /[0-9.]+%/); share = substr($0, RSTART, RLENGTH) }
         END { printf "%s: run_frame_instructions_per_frame %s active_in_hierarchy %s" \
                      " driver_step_instructions_per_frame %.0f\n",
