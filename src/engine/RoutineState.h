@@ -28,6 +28,9 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;
+    // Its slot in the engine's pool and which use of that slot this is (0: free).
+    uint32_t slot = 0;
+    uint64_t use = 0;
 
     // Watches `life` unless the host's life or a watch already held bounds the routine by it.
     void Tie(const std::weak_ptr<void>& life);
