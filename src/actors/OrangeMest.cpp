@@ -7,6 +7,31 @@
 #include "platform/Time.h"
 #include "world/MainObjControl.h"
 
+#include <array>
+#include <cstddef>
+
+namespace {
+constexpr size_t kPieces = 12;
+
+// Where piece (row, column) starts, in the effect's own frame.
+Vec3 PieceStart(int row, int column) {
+    return {-0.375f + 0.25f * float(column), -0.33f + 0.33f * float(row), 0.0f};
+}
+
+// The pieces fly straight out of the centre. No piece sits at the centre, so no direction is
+// zero.
+const std::array<Vec3, kPieces>& PieceDirections() {
+    static const std::array<Vec3, kPieces> directions = [] {
+        std::array<Vec3, kPieces> made{};
+        for (size_t i = 0; i < kPieces; ++i) {
+            made[i] = glm::normalize(PieceStart(int(i / 4), int(i % 4)));
+        }
+        return made;
+    }();
+    return directions;
+}
+} // namespace
+
 void OrangeMest::Boom(Transform& trans) {
     GetTransform().SetPosition(trans.Position());
     // A pane that spans the world X axis is exactly `size` 1.2 wide along x.
@@ -27,26 +52,32 @@ void OrangeMest::Reset(const Material* blockMat) {
     boomMat->SetColor("_LeftColor", blockMat->GetColor("_LeftColor"));
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
-            const float x = -0.375f + 0.25f * float(c);
-            const float y = -0.33f + 0.33f * float(r);
             Transform* piece = listTrans[size_t(4) * size_t(r) + size_t(c)];
-            piece->SetLocalPosition({x, y, 0.0f});
+            piece->SetLocalPosition(PieceStart(r, c));
             piece->SetLocalScale(scale);
-            StartRoutine(Jump(piece, {x, y, 0.0f}));
         }
     }
+    StartRoutine(Fly());
     StartRoutine(WaitReturn());
 }
 
-Routine OrangeMest::Jump(Transform* box, Vec3 direct) {
+Routine OrangeMest::Fly() {
+    // One routine for the twelve pieces: they start, step and land on the same frames; the
+    // speeds are drawn in grid order.
+    std::array<Vec3, kPieces> velocity{};
+    for (size_t i = 0; i < kPieces; ++i) {
+        const float speed = Random::Range(speedMin, speedMax);
+        velocity[i] = PieceDirections()[i] * speed;
+    }
     float timeJumpCounter = 0.0f;
-    const float speed = Random::Range(speedMin, speedMax);
-    // No piece sits at the centre, so the direction is never zero.
-    direct = glm::normalize(direct);
     while (timeJumpCounter < duration) {
         timeJumpCounter += Time::Step();
-        box->SetLocalPosition(box->LocalPosition() + direct * speed * Time::Step());
-        box->SetLocalScale(Lerp(scale, Vec3(0.0f), timeJumpCounter / duration));
+        const Vec3 shrunk = Lerp(scale, Vec3(0.0f), timeJumpCounter / duration);
+        for (size_t i = 0; i < kPieces; ++i) {
+            Transform* box = listTrans[i];
+            box->SetLocalPosition(box->LocalPosition() + velocity[i] * Time::Step());
+            box->SetLocalScale(shrunk);
+        }
         co_await NextFrame{};
     }
 }

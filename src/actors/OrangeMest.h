@@ -34,7 +34,7 @@ public:
 
 private:
     void Reset(const Material* blockMat);
-    Routine Jump(Transform* box, Vec3 direct);
+    Routine Fly();
     Routine WaitReturn();
     void SetBoom();
 };

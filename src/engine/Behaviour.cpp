@@ -1,5 +1,4 @@
 #include "engine/EngineImpl.h"
-#include "engine/FrameStoreAllocator.h"
 #include "platform/Log.h"
 
 #include <string>
@@ -39,18 +38,19 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                    Owner().name + "'");
         return {};
     }
-    auto state = std::allocate_shared<RoutineState>(FrameStoreAllocator<RoutineState>());
-    state->root = routine.Release();
-    state->root.promise().state = state.get();
-    state->leaf = state->root;
-    state->hostObject = &Owner();
-    state->hostLife = LifeToken();
+    auto& impl = EngineCore::Get().Internals();
+    RoutineState& state = impl.routinePool.Take();
+    state.root = routine.Release();
+    state.root.promise().state = &state;
+    state.leaf = state.root;
+    state.hostObject = &Owner();
+    state.hostLife = LifeToken();
     // A member routine of another component runs on that one too.
-    if (!state->root.promise().ownerLife.expired()) {
-        state->Tie(state->root.promise().ownerLife);
+    if (!state.root.promise().ownerLife.expired()) {
+        state.Tie(state.root.promise().ownerLife);
     }
-    RoutineHandle handle(state);
-    EngineCore::Get().Internals().StartRoutine(std::move(state));
+    const RoutineHandle handle(state);
+    impl.StartRoutine(state);
     return handle;
 }
 

@@ -50,6 +50,7 @@ void EngineCore::Impl::Teardown() {
             r->root = {};
             r->done = true;
         }
+        routinePool.Give(*r);
     }
     routines.clear();
     std::vector<SceneObject*> all;

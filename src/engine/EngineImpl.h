@@ -4,6 +4,7 @@
 #include "engine/EngineCore.h"
 #include "engine/Generator.h"
 #include "engine/MemoryPrefs.h"
+#include "engine/RoutinePool.h"
 #include "engine/RoutineState.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
@@ -48,7 +49,9 @@ struct EngineCore::Impl {
     int64_t stamp = 1;
     int64_t frameStartStamp = 1;
 
-    std::vector<std::shared_ptr<RoutineState>> routines;
+    RoutinePool routinePool;
+    // The started routines, in start order; done ones are swept back to the pool.
+    std::vector<RoutineState*> routines;
     bool routinesFinished = false;
     int64_t routinesStarted = 0;
     // Routines waiting, by kind of wait, and a time no game-time wait ends before: a phase with
@@ -138,7 +141,7 @@ struct EngineCore::Impl {
     NotificationService* notifications = nullptr;
     RunTally* runTally = nullptr;
 
-    void StartRoutine(std::shared_ptr<RoutineState> state);
+    void StartRoutine(RoutineState& state);
     void BeginWait(RoutineState& state, RoutineState::Wait wait, double wakeTime);
     void EndWait(RoutineState& state);
     void Resume(RoutineState& state);

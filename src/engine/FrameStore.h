@@ -1,5 +1,5 @@
 #pragma once
-// Recycled memory for coroutine frames and routine state. Blocks come in a few size classes;
+// Recycled memory for coroutine frames. Blocks come in a few size classes;
 // a freed block goes back on its class's free list and the next start of that size takes it, so
 // that once a run has used its routines, starting them again allocates nothing. Larger requests
 // go to the heap. In the sanitizer build every request goes to the heap, so that a use after

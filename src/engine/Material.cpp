@@ -1,13 +1,14 @@
 #include "platform/Material.h"
 
-void Material::SetColor(std::string_view property, Color value) {
-    for (auto& p : properties) {
-        if (p.name == property) {
-            p.value = value;
-            return;
+size_t Material::SetColor(std::string_view property, Color value) {
+    for (size_t i = 0; i < properties.size(); ++i) {
+        if (properties[i].name == property) {
+            properties[i].value = value;
+            return i;
         }
     }
     properties.push_back({std::string(property), value});
+    return properties.size() - 1;
 }
 
 Color Material::GetColor(std::string_view property) const {

@@ -21,9 +21,9 @@ namespace {
 class TurnMemo {
 public:
     using Key = std::array<uint32_t, 4>;
-    static Key KeyOf(float degrees, Vec3 axis) {
+    static Key KeyOf(float first, Vec3 rest) {
         Key key{};
-        const float values[4] = {degrees, axis.x, axis.y, axis.z};
+        const float values[4] = {first, rest.x, rest.y, rest.z};
         std::memcpy(key.data(), values, sizeof(values));
         return key;
     }
@@ -47,6 +47,8 @@ private:
     std::array<Entry, 16> entries{};
 };
 thread_local TurnMemo turns;
+// Whole Euler sets, apart from single turns: a set's three turns would evict each other.
+thread_local TurnMemo eulerTurns;
 } // namespace
 
 // The left-handed turn by a positive angle has the same matrix as the right-handed formula on
@@ -66,9 +68,15 @@ Quat QuatAngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat QuatFromEuler(Vec3 degrees) {
-    return QuatAngleAxis(degrees.y, {0.0f, 1.0f, 0.0f}) *
-           QuatAngleAxis(degrees.x, {1.0f, 0.0f, 0.0f}) *
-           QuatAngleAxis(degrees.z, {0.0f, 0.0f, 1.0f});
+    const TurnMemo::Key key = TurnMemo::KeyOf(0.0f, degrees);
+    if (const Quat* known = eulerTurns.Find(key)) {
+        return *known;
+    }
+    const Quat turn = QuatAngleAxis(degrees.y, {0.0f, 1.0f, 0.0f}) *
+                      QuatAngleAxis(degrees.x, {1.0f, 0.0f, 0.0f}) *
+                      QuatAngleAxis(degrees.z, {0.0f, 0.0f, 1.0f});
+    eulerTurns.Keep(key, turn);
+    return turn;
 }
 
 namespace {

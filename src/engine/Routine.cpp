@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 bool SameLife(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
@@ -17,17 +18,33 @@ bool SameLife(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
 }
 } // namespace
 
-void RoutineState::Tie(const std::weak_ptr<void>& life) {
+bool RoutineState::Bounded(const std::weak_ptr<void>& life) const {
     if (SameLife(life, hostLife)) {
-        return;
+        return true;
     }
     for (int i = 0; i < watchCount; ++i) {
         if (SameLife(life, watches[size_t(i)])) {
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+std::weak_ptr<void>& RoutineState::NextWatch() {
     HUEROLL_ASSERT(size_t(watchCount) < watches.size(), "too many routine watches");
-    watches[size_t(watchCount++)] = life;
+    return watches[size_t(watchCount++)];
+}
+
+void RoutineState::Tie(const std::weak_ptr<void>& life) {
+    if (!Bounded(life)) {
+        NextWatch() = life;
+    }
+}
+
+void RoutineState::Tie(std::weak_ptr<void>&& life) {
+    if (!Bounded(life)) {
+        NextWatch() = std::move(life);
+    }
 }
 
 void Routine::promise_type::FinalAwaiter::await_suspend(

@@ -28,7 +28,16 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;
+    // Its slot in the engine's pool and which use of that slot this is (0: free).
+    uint32_t slot = 0;
+    uint64_t use = 0;
 
     // Watches `life` unless the host's life or a watch already held bounds the routine by it.
     void Tie(const std::weak_ptr<void>& life);
+    // The same for a token made for the call: taken over, not copied again.
+    void Tie(std::weak_ptr<void>&& life);
+
+private:
+    bool Bounded(const std::weak_ptr<void>& life) const;
+    std::weak_ptr<void>& NextWatch();
 };

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <limits>
 
-void EngineCore::Impl::StartRoutine(std::shared_ptr<RoutineState> state) {
-    RoutineState& started = *state;
-    routines.push_back(std::move(state));
+void EngineCore::Impl::StartRoutine(RoutineState& state) {
+    routines.push_back(&state);
     ++routinesStarted;
-    Resume(started);
+    Resume(state);
 }
 
 void EngineCore::Impl::Resume(RoutineState& state) {
@@ -108,8 +107,14 @@ void EngineCore::Impl::SweepRoutines() {
     if (!routinesFinished) {
         return;
     }
-    routines.erase(
-        std::remove_if(routines.begin(), routines.end(), [](const auto& r) { return r->done; }),
-        routines.end());
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [this](RoutineState* r) {
+                                      const bool done = r->done;
+                                      if (done) {
+                                          routinePool.Give(*r);
+                                      }
+                                      return done;
+                                  }),
+                   routines.end());
     routinesFinished = false;
 }

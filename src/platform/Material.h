@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Math.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +14,10 @@ public:
     explicit Material(std::string shader) : shader(std::move(shader)) {}
 
     const std::string& Shader() const { return shader; }
-    void SetColor(std::string_view property, Color value);
+    // Returns the property's place: properties are only ever added, so it holds for the
+    // material's life and the SetColor below compares no names.
+    size_t SetColor(std::string_view property, Color value);
+    void SetColor(size_t place, Color value) { properties[place].value = value; }
     // Opaque white when the property was never set.
     Color GetColor(std::string_view property) const;
     bool HasColor(std::string_view property) const;

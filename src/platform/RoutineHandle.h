@@ -1,6 +1,5 @@
 #pragma once
-#include <memory>
-#include <utility>
+#include <cstdint>
 
 struct RoutineState;
 
@@ -8,10 +7,13 @@ struct RoutineState;
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state(std::move(s)) {}
+    explicit RoutineHandle(const RoutineState& s);
     bool Running() const;
     void Stop();
 
 private:
-    std::weak_ptr<RoutineState> state;
+    RoutineState* Current() const;
+    // The state's pool slot and its use: once the routine is swept the slot answers no more.
+    uint32_t slot = 0;
+    uint64_t use = 0;
 };

@@ -90,10 +90,11 @@ void ArrowControl::MoveUpArrow() {
 }
 
 Routine ArrowControl::Move(ArrowUnit* unit, Vec3 to, float duration, bool isSet) {
-    co_await EffectControl::Move(unit->Owner(), to, duration, nullptr);
-    if (isSet) {
-        listArrowDisable.push_back(unit);
+    if (!isSet) {
+        return EffectControl::Move(unit->Owner(), to, duration, nullptr);
     }
+    return EffectControl::Move(unit->Owner(), to, duration,
+                               [this, unit] { listArrowDisable.push_back(unit); });
 }
 
 Vec3 ArrowControl::GetDirect() const {

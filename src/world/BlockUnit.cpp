@@ -7,13 +7,15 @@ void BlockUnit::OnCreate() {
 }
 
 void BlockUnit::SetColor(bool isType1) {
-    if (isType1) {
-        mat->SetColor("_TopColor", top1);
-        mat->SetColor("_FrontColor", front1);
-        mat->SetColor("_LeftColor", left1);
-    } else {
-        mat->SetColor("_TopColor", top2);
-        mat->SetColor("_FrontColor", front2);
-        mat->SetColor("_LeftColor", left2);
+    const std::array<Color, 3> colors =
+        isType1 ? std::array{top1, front1, left1} : std::array{top2, front2, left2};
+    if (!painted) {
+        places = {mat->SetColor("_TopColor", colors[0]), mat->SetColor("_FrontColor", colors[1]),
+                  mat->SetColor("_LeftColor", colors[2])};
+        painted = true;
+        return;
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        mat->SetColor(places[i], colors[i]);
     }
 }

@@ -2,6 +2,9 @@
 #include "platform/Engine.h"
 #include "platform/Math.h"
 
+#include <array>
+#include <cstddef>
+
 class Material;
 
 // One glass pane. It carries both colour sets and paints its own material copy with one of them.
@@ -23,4 +26,7 @@ public:
 private:
     // The renderer's own copy, taken at creation, so painting never touches another pane.
     Material* mat = nullptr;
+    // Where the first painting put the three colours in it: later ones look no names up.
+    std::array<size_t, 3> places{};
+    bool painted = false;
 };

@@ -217,12 +217,12 @@ SceneObject* RoadControl::GetRoad() {
 }
 
 Routine RoadControl::Move(SceneObject* obj, Vec3 to, float duration) {
-    // Back to the pool only once it has arrived, so that no moving piece is handed out.
-    co_await EffectControl::Move(*obj, to, duration, nullptr);
-    listRoadDisable.push_back(obj);
+    // Back to the pool only once it has arrived, so that no moving piece is handed out. The end
+    // callback, not a routine around the move: one routine frame a start.
+    return EffectControl::Move(*obj, to, duration, [this, obj] { listRoadDisable.push_back(obj); });
 }
 
 Routine RoadControl::MoveBlock(BlockUnit* unit, Vec3 to, float duration) {
-    co_await EffectControl::Move(unit->Owner(), to, duration, nullptr);
-    MainObjControl::Current().colorBlockCrt->SetBlock(unit);
+    return EffectControl::Move(unit->Owner(), to, duration,
+                               [unit] { MainObjControl::Current().colorBlockCrt->SetBlock(unit); });
 }

@@ -461,6 +461,21 @@ TEST_F(EngineTest, StoppedRoutinesRunNoFurtherStep) {
     EXPECT_EQ(EngineCore::Get().LiveRoutines(), 0);
 }
 
+// A finished routine's state is used again by the next start: the old handle must neither see
+// the new routine as its own nor stop it.
+TEST_F(EngineTest, AHandleOfASweptRoutineLeavesTheRoutineInItsSlotAlone) {
+    Recorder& r = Make("a");
+    RoutineHandle old = r.StartRoutine(r.NextFrames(1));
+    Frame(2);
+    ASSERT_FALSE(old.Running());
+    RoutineHandle next = r.StartRoutine(r.NextFrames(5));
+    EXPECT_FALSE(old.Running());
+    old.Stop();
+    EXPECT_TRUE(next.Running());
+    next.Stop();
+    EXPECT_FALSE(next.Running());
+}
+
 TEST_F(EngineTest, AMissingMainCameraOrBrokenPreconditionFailsLoudly) {
     EXPECT_DEATH(Camera::RequireMain(), "assertion failed: no main camera");
     EXPECT_DEATH(HUEROLL_ASSERT(1 + 1 == 3, "arithmetic"), "assertion failed: arithmetic");

@@ -1,0 +1,34 @@
+#include "engine/RoutinePool.h"
+
+namespace {
+// Numbered across every engine a process makes: a handle kept past its engine never matches a
+// slot of the next one.
+uint64_t lastUse = 0;
+} // namespace
+
+RoutineState& RoutinePool::Take() {
+    RoutineState* state = nullptr;
+    if (freeSlots.empty()) {
+        state = &slots.emplace_back();
+        state->slot = uint32_t(slots.size() - 1);
+    } else {
+        state = &slots[freeSlots.back()];
+        freeSlots.pop_back();
+    }
+    state->use = ++lastUse;
+    return *state;
+}
+
+void RoutinePool::Give(RoutineState& state) {
+    const uint32_t slot = state.slot;
+    state = RoutineState();
+    state.slot = slot;
+    freeSlots.push_back(slot);
+}
+
+RoutineState* RoutinePool::Find(uint32_t slot, uint64_t use) {
+    if (use == 0 || slot >= slots.size() || slots[slot].use != use) {
+        return nullptr;
+    }
+    return &slots[slot];
+}
