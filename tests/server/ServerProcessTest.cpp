@@ -185,13 +185,15 @@ TEST(ServerProcess, PostgresDownTenSecondsMeans503AndThenRecovery) {
             });
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        ASSERT_EQ(std::system((script + "pause " + urlFile).c_str()), 0);
+        // Expected, not asserted: the load's threads must be joined whatever happens.
+        EXPECT_EQ(std::system((script + "pause " + urlFile).c_str()), 0);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         EXPECT_EQ(http.Send("GET", "/api/health").status, 503);
-        ASSERT_EQ(std::system((script + "resume " + urlFile).c_str()), 0);
+        const int resumed = std::system((script + "resume " + urlFile).c_str());
+        EXPECT_EQ(resumed, 0);
         // It recovers by itself: no restart, no request to reconnect.
         int health = 0;
-        for (int i = 0; i < 50 && health != 200; ++i) {
+        for (int i = 0; resumed == 0 && i < 50 && health != 200; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             health = http.Send("GET", "/api/health").status;
         }

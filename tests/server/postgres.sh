@@ -42,9 +42,12 @@ start)
     fi
     as_owner "$bin/initdb" -D "$dir/data" -U hueroll --auth=trust -E UTF8 --no-sync \
         >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
-    # A free port: a few tries in case another process takes the one picked.
-    for attempt in 1 2 3 4 5 6 7 8; do
-        port=$((20000 + RANDOM % 30000))
+    # A free port below the kernel's range for outgoing connections (so that none takes it
+    # while the cluster is paused), a few tries in case another process listens on the one picked.
+    low=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range)
+    span=$((low > 21000 ? low - 20000 : 10000))
+    for _ in 1 2 3 4 5 6 7 8; do
+        port=$((20000 + RANDOM % span))
         if launch "$dir" "$port" 2>/dev/null; then
             printf 'postgresql://hueroll@127.0.0.1:%s/postgres\n%s\n' "$port" "$dir" >"$file"
             exit 0
@@ -65,6 +68,14 @@ pause)
     as_owner "$bin/pg_ctl" -D "$(folder_of)/data" -m fast -w stop >/dev/null
     ;;
 resume)
-    launch "$(folder_of)" "$(port_of)"
+    # The port was let go while paused: a few tries if it is not free again at once.
+    for _ in 1 2 3 4 5; do
+        if launch "$(folder_of)" "$(port_of)" 2>/dev/null; then
+            exit 0
+        fi
+        sleep 1
+    done
+    cat "$(folder_of)/log" >&2
+    exit 1
     ;;
 esac
