@@ -38,6 +38,12 @@ constexpr double kSliceMs = 5.0;
 // A UI picture's rows painted per piece: a few thousand pixels.
 constexpr int kSpriteRows = 16;
 
+// The start's exit code for a failure, after its one log line.
+int Failed(const std::string& error) {
+    std::fprintf(stderr, "hueroll: %s\n", error.c_str());
+    return 1;
+}
+
 Options WithStats(Options options) {
     // The page may ask for the stats at any moment (two fixed histograms).
     options.stats = true;
@@ -101,20 +107,12 @@ void WebApp::SetUpGame() {
 int WebApp::OpenWindow() {
     std::string error;
     driver = WebDriver::Open(error);
-    if (!driver) {
-        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return driver ? 0 : Failed(error);
 }
 
 int WebApp::FinishWindow() {
     std::string error;
-    if (!driver->FinishRenderer(error)) {
-        std::fprintf(stderr, "hueroll: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return driver->FinishRenderer(error) ? 0 : Failed(error);
 }
 
 void WebApp::StartLoop() {

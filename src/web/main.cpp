@@ -20,6 +20,11 @@ namespace {
 std::unique_ptr<WebApp> app;
 // Text handed to the page; valid until the next call.
 std::string answer;
+
+// The page's driver, or null before the start has opened the window.
+WebDriver* LiveDriver() {
+    return app ? app->Driver() : nullptr;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,20 +46,20 @@ EMSCRIPTEN_KEEPALIVE void hueroll_start_continue() {
 }
 
 EMSCRIPTEN_KEEPALIVE void hueroll_after_frame() {
-    if (app && app->Driver()) {
-        app->Driver()->AfterFrame();
+    if (WebDriver* driver = LiveDriver()) {
+        driver->AfterFrame();
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void hueroll_set_hidden(int hidden) {
-    if (app && app->Driver()) {
-        app->Driver()->SetHidden(hidden != 0);
+    if (WebDriver* driver = LiveDriver()) {
+        driver->SetHidden(hidden != 0);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void hueroll_back() {
-    if (app && app->Driver()) {
-        app->Driver()->RequestBack();
+    if (WebDriver* driver = LiveDriver()) {
+        driver->RequestBack();
     }
 }
 
@@ -66,8 +71,8 @@ EMSCRIPTEN_KEEPALIVE void hueroll_open_sound() {
 }
 
 EMSCRIPTEN_KEEPALIVE void hueroll_tap() {
-    if (app && app->Driver()) {
-        app->Driver()->RequestTap();
+    if (WebDriver* driver = LiveDriver()) {
+        driver->RequestTap();
     }
 }
 
