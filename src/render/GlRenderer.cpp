@@ -199,6 +199,7 @@ void GlRenderer::Collect(const glm::mat4& view) {
         item.transparent = item.kind == Kind::Glass || (item.kind != Kind::VertexColor &&
                                                         material->GetColor("_Color").a < 1.0f);
         item.depth = (view * item.model[3]).z;
+        item.winding = glm::determinant(glm::mat3(item.model)) < 0.0f ? -1.0f : 1.0f;
         item.order = order++;
         items.push_back(item);
     }
@@ -263,12 +264,20 @@ void GlRenderer::BuildBatches(Vec2 fog, Vec3 viewDir) {
     }
     auto away = [viewDir](const Vertex& v) { return glm::dot(v.normal, viewDir) > 0.0f; };
     // The view is orthographic, so a face turned away from the camera is turned away wherever it
-    // is. The glass shader drops such faces, and on an opaque closed mesh they lie behind its
-    // near side: left out, they cost no pixels.
-    auto culled = [&away](const DrawItem& item, const Vertex& a, const Vertex& b, const Vertex& c) {
-        const bool cull = item.kind == Kind::Glass ||
-                          (item.kind == Kind::Plain && !item.transparent && item.geometry->closed);
-        return cull && away(a) && away(b) && away(c);
+    // is. The glass shader drops such faces by their normals, and on an opaque closed mesh they
+    // lie behind its near side: left out, they cost no pixels. A closed mesh's faces are judged
+    // by their outward winding, as a smooth mesh's normals may lean past a face's own.
+    auto culled = [&away, viewDir](const DrawItem& item, const Vertex& a, const Vertex& b,
+                                   const Vertex& c) {
+        if (item.kind == Kind::Glass) {
+            return away(a) && away(b) && away(c);
+        }
+        const bool solid = item.kind == Kind::Plain || item.kind == Kind::Ball;
+        if (!solid || item.transparent || !item.geometry->closed) {
+            return false;
+        }
+        const Vec3 outward = glm::cross(b.position - a.position, c.position - a.position);
+        return glm::dot(outward, viewDir) * item.winding > 0.0f;
     };
     auto opaque = [](const DrawItem& item) {
         return item.kind == Kind::Plain && !item.transparent;

@@ -83,6 +83,8 @@ private:
         bool transparent = false;
         // Camera-space depth of the object's origin: far transparent objects draw first.
         float depth = 0.0f;
+        // -1 where the model mirrors, turning the mesh's outward winding inward.
+        float winding = 1.0f;
         uint32_t order = 0;
         // Where its vertices start in the frame's stream.
         uint32_t base = 0;

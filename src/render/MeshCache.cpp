@@ -37,13 +37,16 @@ void AddFlatTriangles(const Mesh& mesh, MeshCache::Geometry& out) {
 }
 
 // Every edge (by position) run once each way by two triangles, a winding that encloses a
-// positive volume, and every normal on its triangle's outer side.
+// positive volume, and every normal on its triangle's outer side. Positions are compared on a
+// fine grid, so that a sphere's pole, worked out by sines that are not quite zero, is one point;
+// a triangle whose corners meet there covers no pixel and bounds nothing, so it is passed over.
 bool ClosedOutward(const std::vector<MeshCache::Vertex>& vertices,
                    const std::vector<uint32_t>& indices) {
     using Point = std::array<float, 3>;
     using Edge = std::pair<Point, Point>;
     auto point = [&](uint32_t i) {
-        const Vec3 p = vertices[i].position;
+        constexpr float grid = 65536.0f;
+        const Vec3 p = glm::round(vertices[i].position * grid);
         return Point{p.x, p.y, p.z};
     };
     std::vector<Edge> edges;
@@ -51,6 +54,10 @@ bool ClosedOutward(const std::vector<MeshCache::Vertex>& vertices,
     float volume = 0.0f;
     for (size_t t = 0; t < indices.size(); t += 3) {
         const uint32_t* tri = &indices[t];
+        if (point(tri[0]) == point(tri[1]) || point(tri[1]) == point(tri[2]) ||
+            point(tri[2]) == point(tri[0])) {
+            continue;
+        }
         const Vec3 a = vertices[tri[0]].position;
         const Vec3 b = vertices[tri[1]].position;
         const Vec3 c = vertices[tri[2]].position;

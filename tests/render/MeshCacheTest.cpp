@@ -54,6 +54,15 @@ TEST(MeshCacheTest, ClosedOnlyForAWatertightOutwardSurface) {
              return m;
          },
          false},
+        // Its poles' rows meet in one point (within rounding), in triangles of no area.
+        {"sphere", [] { return *Meshes::Sphere(16, 24); }, true},
+        {"sphere missing one face",
+         [] {
+             Mesh m = *Meshes::Sphere(16, 24);
+             m.triangles.erase(m.triangles.begin() + 300, m.triangles.begin() + 303);
+             return m;
+         },
+         false},
         {"one triangle",
          [] {
              Mesh m;

@@ -4,6 +4,7 @@
 #include "platform/Time.h"
 #include "render/GlProgram.h"
 #include "render/GlRenderer.h"
+#include "scenes/Meshes.h"
 #include "scenes/SkinMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -129,6 +130,25 @@ TEST_F(WindowRender, NearerBoxHidesFartherOneWhateverTheDrawOrder) {
         const FrameImage image = Render();
         EXPECT_TRUE(Reddish(image.At(cx, cy))) << "near first " << nearFirst << image.At(cx, cy);
         EXPECT_TRUE(Greenish(image.At(cx + Px(1.0f), cy))) << "near first " << nearFirst;
+    }
+}
+
+// A closed ball leaves out its far half, mirrored or not: the near half still hides a wall
+// through its centre (had the near half gone, the wall would show in front of the far one).
+TEST_F(WindowRender, BallKeepsItsNearHalfWhenItsFarHalfIsLeftOut) {
+    for (const float mirror : {1.0f, -1.0f}) {
+        EngineCore::Reset();
+        MakeCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+        MakeBox("wall", {0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 0.01f},
+                Colored(Shaders::Plain, {0, 1, 0, 1}));
+        MakeBox("ball", {0.0f, 0.0f, 0.0f}, {2.0f * mirror, 2.0f, 2.0f},
+                Colored(Shaders::Ball, {1, 0, 0, 1}), Meshes::Sphere(16, 24));
+        const FrameImage image = Render();
+        for (const int dx : {0, -Px(0.7f), Px(0.7f)}) {
+            EXPECT_TRUE(Reddish(image.At(cx + dx, cy)))
+                << "mirror " << mirror << " dx " << dx << image.At(cx + dx, cy);
+        }
+        EXPECT_TRUE(Greenish(image.At(cx + Px(1.3f), cy))) << "mirror " << mirror;
     }
 }
 
