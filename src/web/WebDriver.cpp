@@ -71,7 +71,11 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
 }
 
 bool WebDriver::FinishRenderer(std::string& error) {
-    return renderer->Finish(error);
+    if (!renderer->Finish(error)) {
+        return false;
+    }
+    renderer->Prewarm();
+    return true;
 }
 
 WebDriver::~WebDriver() {
