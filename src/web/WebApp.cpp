@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <emscripten.h>
+#include <memory>
 
 namespace {
 // Packed with the build at this path of the page's file system.
@@ -37,6 +38,8 @@ constexpr const char* kSettingsPath = "/data/hueroll.settings";
 constexpr double kSliceMs = 5.0;
 // A UI picture's rows painted per piece: a few thousand pixels.
 constexpr int kSpriteRows = 16;
+// The pieces painted before the renderer's programs are waited for: time for their links.
+constexpr int kPiecesWhileLinking = 12;
 
 // The start's exit code for a failure, after its one log line.
 int Failed(const std::string& error) {
@@ -63,11 +66,14 @@ void WebApp::Start() {
         return 0;
     });
     steps.Add([this] { return OpenWindow(); });
-    // Painted while the GPU builds the renderer's programs.
-    steps.Add([painting = SpritePainting()]() mutable {
-        return painting.PaintSome(kSpriteRows) ? StartSteps::again : 0;
+    // Painted while the GPU builds the renderer's programs, and then the pipelines of their
+    // first draws, which the first frame would otherwise wait for.
+    auto painting = std::make_shared<SpritePainting>();
+    steps.Add([painting, pieces = kPiecesWhileLinking]() mutable {
+        return --pieces > 0 && painting->PaintSome(kSpriteRows) ? StartSteps::again : 0;
     });
     steps.Add([this] { return FinishWindow(); });
+    steps.Add([painting] { return painting->PaintSome(kSpriteRows) ? StartSteps::again : 0; });
     steps.Add([this] {
         StartLoop();
         return 0;
