@@ -65,6 +65,13 @@ void WebApp::Start() {
         SetUpGame();
         return 0;
     });
+    // The store's open and the rest of the game's set-up are a slice each.
+    steps.Add([this] {
+        if (!watched) {
+            SetUpPlay();
+        }
+        return 0;
+    });
     steps.Add([this] { return OpenWindow(); });
     // Painted while the GPU builds the renderer's programs, and then the pipelines of their
     // first draws, which the first frame would otherwise wait for.
@@ -106,7 +113,7 @@ void WebApp::SetUpGame() {
     if (watched) {
         SetUpWatch();
     } else {
-        SetUpPlay();
+        OpenPlayStore();
     }
 }
 
@@ -151,14 +158,18 @@ void WebApp::StartLoop() {
     }
 }
 
-void WebApp::SetUpPlay() {
+void WebApp::OpenPlayStore() {
     storage = std::make_unique<LocalStorage>();
     auto store = std::make_unique<WebPrefs>(*storage);
     prefs = store.get();
-    const bool adsFill = options.ads == AdsMode::Fill;
     // The services' leaderboard and reminders stay in memory: the page has no file to keep them
     // in. Due reminders are logged.
-    LocalServices& services = startup->OpenServices(std::move(store), {}, {}, adsFill);
+    playServices = &startup->OpenServices(std::move(store), {}, {}, options.ads == AdsMode::Fill);
+}
+
+void WebApp::SetUpPlay() {
+    LocalServices& services = *playServices;
+    const bool adsFill = options.ads == AdsMode::Fill;
     recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, adsFill, prefs);
     // After a replay watched from the board, the game starts again with a recorder of its own,
     // in the same place: what reads it keeps reading the latest.
