@@ -83,6 +83,34 @@ bool GlRenderer::Finish(std::string& error) {
     return true;
 }
 
+void GlRenderer::Prewarm() {
+    // Each kind in the state its first batches take (BuildBatches, DrawBatch): lit and ball
+    // faces fogged, glass unwritten to depth, the backdrop's vertex colours behind everything.
+    struct Usual {
+        bool depthTest;
+        bool depthWrite;
+        GlState::Blend blend;
+    };
+    constexpr GlState::Blend straight = GlState::Blend::Straight;
+    constexpr GlState::Blend off = GlState::Blend::Off;
+    constexpr Usual usual[] = {{true, true, straight},
+                               {true, true, straight},
+                               {true, false, straight},
+                               {false, false, off},
+                               {true, true, off}};
+    std::vector<ProgramPrewarm::Draw> draws;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        draws.push_back({programs[i].program.Id(),
+                         {3, 3, 3, 4, 3, 1},
+                         sizeof(SceneStream::Vertex),
+                         usual[i].blend,
+                         usual[i].depthTest,
+                         usual[i].depthWrite});
+    }
+    draws.push_back(ui->FirstDraw());
+    ProgramPrewarm::Run(state, draws);
+}
+
 bool GlRenderer::FinishPrograms(std::string& error) {
     const char* names[] = {Shaders::Plain, Shaders::Ball, Shaders::Glass, Shaders::Vertex,
                            "opaque"};

@@ -35,6 +35,8 @@ public:
     // the shader log in `error`). The renderer draws only once finished.
     static std::unique_ptr<GlRenderer> Begin(bool adaptiveScale = true);
     bool Finish(std::string& error);
+    // Once finished: has the GPU build what the first frames draw with before they come.
+    void Prewarm();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 

@@ -6,6 +6,13 @@
 
 #include <cstddef>
 
+// WebGL hands out new texture storage zeroed; GLES leaves it undefined.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kNewTexturesZeroed = true;
+#else
+inline constexpr bool kNewTexturesZeroed = false;
+#endif
+
 // GL names a place in the bound buffer by a pointer-typed byte offset.
 inline const void* BufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)

@@ -1,4 +1,5 @@
 #include "render/GlyphAtlas.h"
+#include "render/GlState.h"
 
 #include "platform/Log.h"
 
@@ -64,12 +65,15 @@ void GlyphAtlas::Clear() {
     packer = ShelfPacker(size);
     // Zero coverage in the gaps, which filtering at a cell's edge reads; a few rows an upload,
     // from a small buffer rather than one the texture's size.
-    staging.assign(size_t(size) * size_t(clearRows), 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < size; y += clearRows) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RED,
-                        GL_UNSIGNED_BYTE, staging.data());
+    // The first time, new storage may be zero already.
+    if (generation > 0 || !kNewTexturesZeroed) {
+        staging.assign(size_t(size) * size_t(clearRows), 0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int y = 0; y < size; y += clearRows) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RED,
+                            GL_UNSIGNED_BYTE, staging.data());
+        }
     }
     ++generation;
 }

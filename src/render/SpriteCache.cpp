@@ -1,6 +1,7 @@
 #include "render/SpriteCache.h"
 
 #include "platform/Ui.h"
+#include "render/GlState.h"
 
 #include <algorithm>
 
@@ -133,13 +134,15 @@ void SpriteCache::Grow() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Transparent where nothing is placed, on every level.
-    staging.assign(size_t(size) * size_t(clearRows) * 4, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int level = 0; level <= maxLevel; ++level) {
-        const int side = size >> level;
-        for (int y = 0; y < side; y += clearRows) {
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, side, std::min(clearRows, side - y),
-                            GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+    if (!kNewTexturesZeroed) {
+        staging.assign(size_t(size) * size_t(clearRows) * 4, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int level = 0; level <= maxLevel; ++level) {
+            const int side = size >> level;
+            for (int y = 0; y < side; y += clearRows) {
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, side, std::min(clearRows, side - y),
+                                GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+            }
         }
     }
     packer = ShelfPacker(size);

@@ -47,6 +47,11 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     return ui;
 }
 
+ProgramPrewarm::Draw UiRenderer::FirstDraw() const {
+    return {program.Id(), {2, 2, 2, 3, 4, 1}, sizeof(Vertex), GlState::Blend::Premultiplied, false,
+            false};
+}
+
 UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vertexArray);
     glDeleteBuffers(1, &vertexBuffer);

@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "render/GlProgram.h"
 #include "render/GlState.h"
+#include "render/ProgramPrewarm.h"
 #include "render/SpriteCache.h"
 #include "render/TextCache.h"
 #include "render/UiMeshPainter.h"
@@ -31,6 +32,8 @@ public:
     int Render(GlState& state, Vec2 screen, const InputField* editing);
     // Builds a program the UI has not needed yet; false once there is none left.
     bool Prepare();
+    // The draw the first frames make with the UI's own program, for ProgramPrewarm.
+    ProgramPrewarm::Draw FirstDraw() const;
 
 private:
     UiRenderer() = default;

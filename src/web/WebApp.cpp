@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <emscripten.h>
+#include <memory>
 
 namespace {
 // Packed with the build at this path of the page's file system.
@@ -37,6 +38,8 @@ constexpr const char* kSettingsPath = "/data/hueroll.settings";
 constexpr double kSliceMs = 5.0;
 // A UI picture's rows painted per piece: a few thousand pixels.
 constexpr int kSpriteRows = 16;
+// The pieces painted before the renderer's programs are waited for: time for their links.
+constexpr int kPiecesWhileLinking = 12;
 
 // The start's exit code for a failure, after its one log line.
 int Failed(const std::string& error) {
@@ -62,12 +65,22 @@ void WebApp::Start() {
         SetUpGame();
         return 0;
     });
+    // The store's open and the rest of the game's set-up are a slice each.
+    steps.Add([this] {
+        if (!watched) {
+            SetUpPlay();
+        }
+        return 0;
+    });
     steps.Add([this] { return OpenWindow(); });
-    // Painted while the GPU builds the renderer's programs.
-    steps.Add([painting = SpritePainting()]() mutable {
-        return painting.PaintSome(kSpriteRows) ? StartSteps::again : 0;
+    // Painted while the GPU builds the renderer's programs, and then the pipelines of their
+    // first draws, which the first frame would otherwise wait for.
+    auto painting = std::make_shared<SpritePainting>();
+    steps.Add([painting, pieces = kPiecesWhileLinking]() mutable {
+        return --pieces > 0 && painting->PaintSome(kSpriteRows) ? StartSteps::again : 0;
     });
     steps.Add([this] { return FinishWindow(); });
+    steps.Add([painting] { return painting->PaintSome(kSpriteRows) ? StartSteps::again : 0; });
     steps.Add([this] {
         StartLoop();
         return 0;
@@ -100,7 +113,7 @@ void WebApp::SetUpGame() {
     if (watched) {
         SetUpWatch();
     } else {
-        SetUpPlay();
+        OpenPlayStore();
     }
 }
 
@@ -145,14 +158,18 @@ void WebApp::StartLoop() {
     }
 }
 
-void WebApp::SetUpPlay() {
+void WebApp::OpenPlayStore() {
     storage = std::make_unique<LocalStorage>();
     auto store = std::make_unique<WebPrefs>(*storage);
     prefs = store.get();
-    const bool adsFill = options.ads == AdsMode::Fill;
     // The services' leaderboard and reminders stay in memory: the page has no file to keep them
     // in. Due reminders are logged.
-    LocalServices& services = startup->OpenServices(std::move(store), {}, {}, adsFill);
+    playServices = &startup->OpenServices(std::move(store), {}, {}, options.ads == AdsMode::Fill);
+}
+
+void WebApp::SetUpPlay() {
+    LocalServices& services = *playServices;
+    const bool adsFill = options.ads == AdsMode::Fill;
     recorder = std::make_unique<ReplayRecorder>(FixedStepClock::kStep, adsFill, prefs);
     // After a replay watched from the board, the game starts again with a recorder of its own,
     // in the same place: what reads it keeps reading the latest.

@@ -12,6 +12,7 @@ class ReplayRecorder;
 class ReplayWatch;
 class WebPrefs;
 struct Replay;
+class LocalServices;
 class LocalStorage;
 class PendingMixer;
 class RemoteGames;
@@ -49,7 +50,9 @@ private:
     int FinishWindow();
     // Sound, the page's lifecycle and the loop on animation frames.
     void StartLoop();
-    // The game as usual, recorded, on the browser's store.
+    // The game as usual, recorded, on the browser's store: the store and the services on it
+    // first, the rest in the next slice.
+    void OpenPlayStore();
     void SetUpPlay();
     // A replay the page was opened with (#replay=...), against a store of its own.
     void SetUpWatch();
@@ -64,6 +67,8 @@ private:
     std::unique_ptr<LocalStorage> storage;
     // The browser's store while playing; none while watching.
     WebPrefs* prefs = nullptr;
+    // The start-up's services while playing, from OpenPlayStore.
+    LocalServices* playServices = nullptr;
     std::unique_ptr<Replay> watched;
     std::unique_ptr<PendingMixer> mixer;
     // Outlive the session that reports to them.

@@ -41,9 +41,11 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
     // composites in software, the copy it reads back at each commit).
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    driver->window =
-        SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)), std::max(1, int(cssH)),
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    // In page units, without SDL's high-DPI sizing: each canvas size SDL sets reallocates the
+    // context's drawing buffer, and FitCanvas sets the one it keeps; at the page's own size the
+    // ones SDL sets first are the smallest they can be.
+    driver->window = SDL_CreateWindow("Hueroll", 0, 0, std::max(1, int(cssW)),
+                                      std::max(1, int(cssH)), SDL_WINDOW_OPENGL);
     if (driver->window == nullptr) {
         error = SDL_GetError();
         return nullptr;
@@ -71,7 +73,11 @@ std::unique_ptr<WebDriver> WebDriver::Open(std::string& error) {
 }
 
 bool WebDriver::FinishRenderer(std::string& error) {
-    return renderer->Finish(error);
+    if (!renderer->Finish(error)) {
+        return false;
+    }
+    renderer->Prewarm();
+    return true;
 }
 
 WebDriver::~WebDriver() {
@@ -219,14 +225,16 @@ void WebDriver::FitCanvas() {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(window, &windowW, &windowH);
-    if (wantW == bufferW && wantH == bufferH && windowW == int(std::lround(cssW)) &&
-        windowH == int(std::lround(cssH))) {
-        return;
+    const int pageW = std::max(1, int(std::lround(cssW)));
+    const int pageH = std::max(1, int(std::lround(cssH)));
+    if (windowW != pageW || windowH != pageH) {
+        // SDL keeps its window in page units (for the pointer); it sizes the buffer from them,
+        // which the size below replaces.
+        SDL_SetWindowSize(window, pageW, pageH);
     }
-    // SDL keeps its window in page units (for the pointer) and sizes the buffer from them.
-    SDL_SetWindowSize(window, std::max(1, int(std::lround(cssW))),
-                      std::max(1, int(std::lround(cssH))));
-    emscripten_set_canvas_element_size(kCanvas, wantW, wantH);
+    if (wantW != bufferW || wantH != bufferH || windowW != pageW || windowH != pageH) {
+        emscripten_set_canvas_element_size(kCanvas, wantW, wantH);
+    }
 }
 
 // Pressed in one frame, released in the next, as a touch of the canvas would be.

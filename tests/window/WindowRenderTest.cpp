@@ -714,3 +714,38 @@ TEST_F(WindowRender, NeighboursSharingAProgramAndStateDrawInOneCall) {
     EXPECT_TRUE(Blueish(image.At(cx + Px(-1.5f), cy + Px(-2.0f))));
     EXPECT_TRUE(Greenish(image.At(cx + Px(-2.5f), cy + Px(3.0f))));
 }
+
+// The first draws' pipelines built ahead of time into a picture of their own: the next frame
+// draws as it would have, whatever state the prewarm went through.
+TEST_F(WindowRender, APrewarmBetweenFramesLeavesTheNextFrameAsItWas) {
+    for (int i = 0; i < 16 && !driver->Renderer().Prepared(); ++i) {
+        Render();
+    }
+    SceneObject& canvas = MakeCanvas();
+    MakeBox("red", {-1.5f, 0.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Plain, {1, 0, 0, 1}));
+    MakeBox("ball", {1.5f, 0.0f, 0.0f}, Vec3(1.0f), Colored(Shaders::Ball, {1, 1, 0, 1}));
+    auto glass = std::make_shared<Material>(Shaders::Glass);
+    glass->SetColor("_FrontColor", {0.0f, 0.8f, 0.0f, 1.0f});
+    MakeBox("glass", {0.0f, 2.0f, -1.0f}, Vec3(1.0f), glass);
+    MakeWidget(canvas, {0.0f, 0.5f}, {0.0f, 0.5f}, {200, 0}, {20, 20}).Add<Image>().color = {0, 0,
+                                                                                             1, 1};
+    Text& label = MakeWidget(canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {400, 50}).Add<Text>();
+    label.text = "label";
+    label.color = {0, 0, 0, 1};
+
+    const FrameImage before = Render();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    driver->Renderer().Prewarm();
+    // Every draw went to a complete picture with buffers that hold its triangle.
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const FrameImage after = Render();
+    ASSERT_GT(InkOf(after).count, 0);
+    int differing = 0;
+    for (int y = 0; y < after.Height(); ++y) {
+        for (int x = 0; x < after.Width(); ++x) {
+            differing += before.At(x, y) != after.At(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
