@@ -77,7 +77,7 @@ void WebApp::Start() {
     // first draws, which the first frame would otherwise wait for.
     auto painting = std::make_shared<SpritePainting>();
     steps.Add([painting, pieces = kPiecesWhileLinking]() mutable {
-        return --pieces > 0 && painting->PaintSome(kSpriteRows) ? StartSteps::again : 0;
+        return pieces-- > 0 && painting->PaintSome(kSpriteRows) ? StartSteps::again : 0;
     });
     steps.Add([this] { return FinishWindow(); });
     steps.Add([painting] { return painting->PaintSome(kSpriteRows) ? StartSteps::again : 0; });
