@@ -8,22 +8,20 @@ uint64_t lastUse = 0;
 
 RoutineState& RoutinePool::Take() {
     RoutineState* state = nullptr;
-    if (freeSlots.empty()) {
+    if (freeStates.empty()) {
         state = &slots.emplace_back();
         state->slot = uint32_t(slots.size() - 1);
     } else {
-        state = &slots[freeSlots.back()];
-        freeSlots.pop_back();
+        state = freeStates.back();
+        freeStates.pop_back();
     }
     state->use = ++lastUse;
     return *state;
 }
 
 void RoutinePool::Give(RoutineState& state) {
-    const uint32_t slot = state.slot;
-    state = RoutineState();
-    state.slot = slot;
-    freeSlots.push_back(slot);
+    state.Clear();
+    freeStates.push_back(&state);
 }
 
 RoutineState* RoutinePool::Find(uint32_t slot, uint64_t use) {

@@ -19,5 +19,6 @@ public:
 private:
     // Deque: a state keeps its address while the pool grows; frames point at it.
     std::deque<RoutineState> slots;
-    std::vector<uint32_t> freeSlots;
+    // Free states by address: a start takes one without indexing the deque.
+    std::vector<RoutineState*> freeStates;
 };

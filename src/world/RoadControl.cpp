@@ -10,6 +10,8 @@
 #include "world/GameDefine.h"
 #include "world/MainObjControl.h"
 
+#include <utility>
+
 namespace {
 constexpr float hiddenRoadY = -8.0f;
 constexpr float shownBlockY = 2.4f;
@@ -21,6 +23,11 @@ bool DrawType() {
 
 Vec3 WithY(Vec3 p, float y) {
     return {p.x, y, p.z};
+}
+
+// The move that sinks a piece out of sight, then calls `arrived`.
+EffectControl::Leg Sink(SceneObject& piece, EffectControl::Callback0 arrived) {
+    return {&piece, WithY(piece.GetTransform().Position(), hiddenRoadY), 1.0f, std::move(arrived)};
 }
 } // namespace
 
@@ -96,14 +103,13 @@ void RoadControl::AddNewPoint(bool isUp) {
         SceneObject& bonus = *listBonusActive.back();
         SceneObject& block = listBlock.back()->Owner();
         SceneObject& blockBonus = listBlockBonus.back()->Owner();
-        StartRoutine(
-            EffectControl::Move(road, WithY(road.GetTransform().Position(), 0.0f), 0.4f, nullptr));
-        StartRoutine(EffectControl::Move(bonus, WithY(bonus.GetTransform().Position(), 0.0f), 0.4f,
-                                         nullptr));
-        StartRoutine(EffectControl::Move(block, WithY(block.GetTransform().Position(), shownBlockY),
-                                         0.6f, nullptr));
-        StartRoutine(EffectControl::Move(
-            blockBonus, WithY(blockBonus.GetTransform().Position(), shownBlockY), 0.6f, nullptr));
+        // One routine for the four: they start together and nothing runs between their steps.
+        StartRoutine(EffectControl::MoveTogether({{
+            {&road, WithY(road.GetTransform().Position(), 0.0f), 0.4f, nullptr},
+            {&bonus, WithY(bonus.GetTransform().Position(), 0.0f), 0.4f, nullptr},
+            {&block, WithY(block.GetTransform().Position(), shownBlockY), 0.6f, nullptr},
+            {&blockBonus, WithY(blockBonus.GetTransform().Position(), shownBlockY), 0.6f, nullptr},
+        }}));
         MainObjControl::Current().arrowCrt->MoveUpArrow();
     }
 
@@ -126,16 +132,17 @@ void RoadControl::RemovePoint() {
     --countDisable;
 
     SceneObject* road = listRoadActive.front();
-    StartRoutine(Move(road, WithY(road->GetTransform().Position(), hiddenRoadY), 1.0f));
-    listRoadActive.erase(listRoadActive.begin());
-
     SceneObject* bonus = listBonusActive.front();
-    StartRoutine(Move(bonus, WithY(bonus->GetTransform().Position(), hiddenRoadY), 1.0f));
-    listBonusActive.erase(listBonusActive.begin());
-
     BlockUnit* block = listBlockBonus.front();
-    StartRoutine(MoveBlock(block, WithY(block->GetTransform().Position(), hiddenRoadY), 1.0f));
+    listRoadActive.erase(listRoadActive.begin());
+    listBonusActive.erase(listBonusActive.begin());
     listBlockBonus.erase(listBlockBonus.begin());
+    // Each back to its pool only once it has arrived, so that no moving piece is handed out.
+    StartRoutine(EffectControl::MoveTogether({{
+        Sink(*road, [this, road] { listRoadDisable.push_back(road); }),
+        Sink(*bonus, [this, bonus] { listRoadDisable.push_back(bonus); }),
+        Sink(block->Owner(), [block] { MainObjControl::Current().colorBlockCrt->SetBlock(block); }),
+    }}));
 }
 
 void RoadControl::PlayerCall() {
@@ -214,15 +221,4 @@ SceneObject* RoadControl::GetRoad() {
     SceneObject* piece = listRoadDisable.back();
     listRoadDisable.pop_back();
     return piece;
-}
-
-Routine RoadControl::Move(SceneObject* obj, Vec3 to, float duration) {
-    // Back to the pool only once it has arrived, so that no moving piece is handed out. The end
-    // callback, not a routine around the move: one routine frame a start.
-    return EffectControl::Move(*obj, to, duration, [this, obj] { listRoadDisable.push_back(obj); });
-}
-
-Routine RoadControl::MoveBlock(BlockUnit* unit, Vec3 to, float duration) {
-    return EffectControl::Move(unit->Owner(), to, duration,
-                               [unit] { MainObjControl::Current().colorBlockCrt->SetBlock(unit); });
 }

@@ -60,9 +60,6 @@ private:
     // Places a piece leaving `a` along `d` with own length `length`, and its glass pane.
     BlockUnit* PlacePiece(SceneObject& piece, Vec3 a, Vec3 d, float length, bool isType1,
                           bool isUp);
-    // Sink a piece, then return it to its pool.
-    Routine Move(SceneObject* obj, Vec3 to, float duration);
-    Routine MoveBlock(BlockUnit* unit, Vec3 to, float duration);
 
     int countDisable = 0;
 
