@@ -5,6 +5,7 @@
 #include "platform/Rendering.h"
 #include "platform/Time.h"
 #include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/GameDefine.h"
@@ -28,6 +29,11 @@ Vec3 WithY(Vec3 p, float y) {
 // The move that sinks a piece out of sight, then calls `arrived`.
 EffectControl::Leg Sink(SceneObject& piece, EffectControl::Callback0 arrived) {
     return {&piece, WithY(piece.GetTransform().Position(), hiddenRoadY), 1.0f, std::move(arrived)};
+}
+// The arrow of the corner behind sinks out of sight, then goes back to the arrows' pool.
+EffectControl::Leg ArrowSink(ArrowUnit& arrow) {
+    return {&arrow.Owner(), WithY(arrow.GetTransform().Position(), ArrowControl::sunkArrowY), 1.0f,
+            [&arrow] { MainObjControl::Current().arrowCrt->SetArrow(&arrow); }};
 }
 } // namespace
 
@@ -119,7 +125,7 @@ void RoadControl::AddNewPoint(bool isUp) {
     RandTurn();
 }
 
-void RoadControl::RemovePoint() {
+void RoadControl::RemovePoint(ArrowUnit* leaving) {
     // The path glass stays with the ball's colour routine, which returns it to the pool.
     listPointActive.erase(listPointActive.begin());
     listType.erase(listType.begin());
@@ -127,6 +133,9 @@ void RoadControl::RemovePoint() {
 
     ++countDisable;
     if (countDisable < 3) {
+        if (leaving) {
+            StartRoutine(EffectControl::MoveTogether({{ArrowSink(*leaving)}}));
+        }
         return;
     }
     --countDisable;
@@ -138,18 +147,23 @@ void RoadControl::RemovePoint() {
     listBonusActive.erase(listBonusActive.begin());
     listBlockBonus.erase(listBlockBonus.begin());
     // Each back to its pool only once it has arrived, so that no moving piece is handed out.
-    StartRoutine(EffectControl::MoveTogether({{
-        Sink(*road, [this, road] { listRoadDisable.push_back(road); }),
-        Sink(*bonus, [this, bonus] { listRoadDisable.push_back(bonus); }),
-        Sink(block->Owner(), [block] { MainObjControl::Current().colorBlockCrt->SetBlock(block); }),
-    }}));
+    EffectControl::Leg roadSink = Sink(*road, [this, road] { listRoadDisable.push_back(road); });
+    EffectControl::Leg bonusSink =
+        Sink(*bonus, [this, bonus] { listRoadDisable.push_back(bonus); });
+    EffectControl::Leg blockSink =
+        Sink(block->Owner(), [block] { MainObjControl::Current().colorBlockCrt->SetBlock(block); });
+    // The arrow first, as it was started first when it sank on its own.
+    StartRoutine(EffectControl::MoveTogether(
+        leaving ? EffectControl::Legs{ArrowSink(*leaving), std::move(roadSink),
+                                      std::move(bonusSink), std::move(blockSink)}
+                : EffectControl::Legs{
+                      std::move(roadSink), std::move(bonusSink), std::move(blockSink), {}}));
 }
 
 void RoadControl::PlayerCall() {
     const size_t count = listPointActive.size();
-    MainObjControl::Current().arrowCrt->SetNewArrow(
-        listPointActive[count - 3], listPointActive[count - 2], listPointActive[count - 1]);
-    RemovePoint();
+    RemovePoint(MainObjControl::Current().arrowCrt->SetNewArrow(
+        listPointActive[count - 3], listPointActive[count - 2], listPointActive[count - 1]));
     AddNewPoint(false);
 }
 
