@@ -47,9 +47,7 @@ void OrangeMest::PlayerBoom(bool isLeft, const Material* blockMat) {
 }
 
 void OrangeMest::Reset(const Material* blockMat) {
-    boomMat->SetColor("_FrontColor", blockMat->GetColor("_FrontColor"));
-    boomMat->SetColor("_TopColor", blockMat->GetColor("_TopColor"));
-    boomMat->SetColor("_LeftColor", blockMat->GetColor("_LeftColor"));
+    Paint(*blockMat);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
             Transform* piece = listTrans[size_t(4) * size_t(r) + size_t(c)];
@@ -59,6 +57,19 @@ void OrangeMest::Reset(const Material* blockMat) {
     }
     StartRoutine(Fly());
     StartRoutine(WaitReturn());
+}
+
+void OrangeMest::Paint(const Material& blockMat) {
+    static constexpr std::array<const char*, 3> kNames{"_FrontColor", "_TopColor", "_LeftColor"};
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        const Color color = blockMat.GetColor(kNames[i]);
+        if (painted) {
+            boomMat->SetColor(places[i], color);
+        } else {
+            places[i] = boomMat->SetColor(kNames[i], color);
+        }
+    }
+    painted = true;
 }
 
 Routine OrangeMest::Fly() {

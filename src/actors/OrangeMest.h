@@ -2,6 +2,8 @@
 #include "platform/Engine.h"
 #include "platform/Math.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -34,7 +36,14 @@ public:
 
 private:
     void Reset(const Material* blockMat);
+    // Copies the three glass colours of `blockMat` into `boomMat`.
+    void Paint(const Material& blockMat);
     Routine Fly();
     Routine WaitReturn();
     void SetBoom();
+
+    // Where the first painting found the three colours in `boomMat`: later ones compare no
+    // names there.
+    std::array<size_t, 3> places{};
+    bool painted = false;
 };

@@ -104,6 +104,43 @@ Routine EffectControl::Move(SceneObject& obj, Vec3 to, float duration, Callback0
     }
 }
 
+Routine EffectControl::MoveTogether(Legs legs) {
+    size_t count = 0;
+    while (count < legs.size() && legs[count].obj) {
+        co_await Watch(*legs[count].obj);
+        ++count;
+    }
+    std::array<Vec3, std::tuple_size_v<Legs>> from{};
+    std::array<float, std::tuple_size_v<Legs>> elapsed{};
+    for (size_t i = 0; i < count; ++i) {
+        from[i] = legs[i].obj->GetTransform().Position();
+    }
+    size_t moving = count;
+    while (moving > 0) {
+        for (size_t i = 0; i < count; ++i) {
+            Leg& leg = legs[i];
+            if (!leg.obj) {
+                continue;
+            }
+            Transform& trans = leg.obj->GetTransform();
+            if (elapsed[i] <= leg.duration) {
+                trans.SetPosition(Lerp(from[i], leg.to, elapsed[i] / leg.duration));
+                elapsed[i] += Time::Step();
+                continue;
+            }
+            trans.SetPosition(leg.to);
+            leg.obj = nullptr;
+            --moving;
+            if (leg.fn) {
+                leg.fn();
+            }
+        }
+        if (moving > 0) {
+            co_await NextFrame{};
+        }
+    }
+}
+
 Routine EffectControl::MoveAnchor(RectTransform& rec, Vec2 to, float duration, Callback0 fn) {
     co_await Watch(rec.Owner());
     float elapsed = 0.0f;

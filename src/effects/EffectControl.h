@@ -8,6 +8,8 @@
 #include "platform/Routine.h"
 #include "platform/Ui.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 
 class EffectControl {
@@ -23,6 +25,18 @@ public:
     static Routine MoveLocalWaiter(SceneObject& obj, Vec3 to, float duration, float time);
     // World position to `to`; the end step writes `to` exactly, then calls fn.
     static Routine Move(SceneObject& obj, Vec3 to, float duration, Callback0 fn);
+    // One of the moves MoveTogether makes: what Move's arguments are to Move.
+    struct Leg {
+        SceneObject* obj = nullptr;
+        Vec3 to{0.0f};
+        float duration = 0.0f;
+        Callback0 fn;
+    };
+    using Legs = std::array<Leg, 4>;
+    // Moves started in a row, as one routine: every leg steps and ends as its own Move would,
+    // in the order given (legs past the first without an object are left out). A destroyed
+    // object ends the whole routine.
+    static Routine MoveTogether(Legs legs);
     static Routine MoveAnchor(RectTransform& rec, Vec2 to, float duration, Callback0 fn);
     // Quartic ease; ends a hair short of `to` when the last frame overshoots the duration.
     static Routine Scale(Transform& trans, Vec3 to, float duration, Callback0 fn);

@@ -5,12 +5,18 @@
 // go to the heap. In the sanitizer build every request goes to the heap, so that a use after
 // free is still caught.
 #include <cstddef>
+#include <new>
 #include <vector>
 
 class FrameStore {
 public:
-    static FrameStore& Shared();
+    // Never torn down: a routine that was made but never started may outlive the engine.
+    static FrameStore& Shared() {
+        static FrameStore* store = new FrameStore();
+        return *store;
+    }
 
+    // Inline: every routine start and end takes one.
     void* Take(std::size_t size);
     void Give(void* block, std::size_t size) noexcept;
     // Blocks handed out and not yet given back.
@@ -35,4 +41,45 @@ private:
     std::size_t inUse = 0;
 
     void Grow(std::size_t sizeClass);
+    static constexpr std::size_t ClassOf(std::size_t size) {
+        return size == 0 ? 1 : (size + kGrain - 1) / kGrain;
+    }
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+inline void* FrameStore::Take(std::size_t size) {
+    ++inUse;
+    return ::operator new(size);
+}
+
+inline void FrameStore::Give(void* block, std::size_t) noexcept {
+    --inUse;
+    ::operator delete(block);
+}
+#else
+inline void* FrameStore::Take(std::size_t size) {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= kClasses) {
+        return ::operator new(size);
+    }
+    if (!freeLists[sizeClass]) {
+        Grow(sizeClass);
+    }
+    FreeBlock* block = freeLists[sizeClass];
+    freeLists[sizeClass] = block->next;
+    ++inUse;
+    return block;
+}
+
+inline void FrameStore::Give(void* block, std::size_t size) noexcept {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = freeLists[sizeClass];
+    freeLists[sizeClass] = freed;
+    --inUse;
+}
+#endif

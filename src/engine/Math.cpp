@@ -18,13 +18,12 @@ namespace {
 // The same turns come back frame after frame (the ball's spin, the arrows' quarter turns, the
 // Euler angles of every reset): the latest answers are kept, keyed by the arguments' exact
 // bits, so that a repeat costs a compare and gives the very same quaternion.
-class TurnMemo {
+template <size_t N> class TurnMemo {
 public:
-    using Key = std::array<uint32_t, 4>;
-    static Key KeyOf(float first, Vec3 rest) {
+    using Key = std::array<uint32_t, N>;
+    static Key KeyOf(const std::array<float, N>& values) {
         Key key{};
-        const float values[4] = {first, rest.x, rest.y, rest.z};
-        std::memcpy(key.data(), values, sizeof(values));
+        std::memcpy(key.data(), values.data(), sizeof(values));
         return key;
     }
     const Quat* Find(const Key& key) const {
@@ -40,22 +39,27 @@ private:
         bool used;
     };
     static size_t Slot(const Key& key) {
-        const uint32_t mixed = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du ^
-                               key[3] * 0x27D4EB2Fu;
+        static constexpr uint32_t kMix[4] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu};
+        uint32_t mixed = 0;
+        for (size_t i = 0; i < N; ++i) {
+            mixed ^= key[i] * kMix[i % 4];
+        }
         return mixed >> 28;
     }
     std::array<Entry, 16> entries{};
 };
-thread_local TurnMemo turns;
+thread_local TurnMemo<4> turns;
 // Whole Euler sets, apart from single turns: a set's three turns would evict each other.
-thread_local TurnMemo eulerTurns;
+thread_local TurnMemo<4> eulerTurns;
+// World Euler sets under a parent's turn: an arrow's quarter turns under its unit.
+thread_local TurnMemo<7> localTurns;
 } // namespace
 
 // The left-handed turn by a positive angle has the same matrix as the right-handed formula on
 // the same coordinates: y 90 takes +x to -z, x 90 takes +y to +z, z 90 takes +y to -x.
 // The half angle's sine and cosine are ours: GLM's angleAxis calls the C library's.
 Quat QuatAngleAxis(float degrees, Vec3 axis) {
-    const TurnMemo::Key key = TurnMemo::KeyOf(degrees, axis);
+    const auto key = TurnMemo<4>::KeyOf({degrees, axis.x, axis.y, axis.z});
     if (const Quat* known = turns.Find(key)) {
         return *known;
     }
@@ -68,7 +72,7 @@ Quat QuatAngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat QuatFromEuler(Vec3 degrees) {
-    const TurnMemo::Key key = TurnMemo::KeyOf(0.0f, degrees);
+    const auto key = TurnMemo<4>::KeyOf({0.0f, degrees.x, degrees.y, degrees.z});
     if (const Quat* known = eulerTurns.Find(key)) {
         return *known;
     }
@@ -76,6 +80,17 @@ Quat QuatFromEuler(Vec3 degrees) {
                       QuatAngleAxis(degrees.x, {1.0f, 0.0f, 0.0f}) *
                       QuatAngleAxis(degrees.z, {0.0f, 0.0f, 1.0f});
     eulerTurns.Keep(key, turn);
+    return turn;
+}
+
+Quat LocalTurnFromEuler(Quat parentWorld, Vec3 degrees) {
+    const auto key = TurnMemo<7>::KeyOf({parentWorld.w, parentWorld.x, parentWorld.y, parentWorld.z,
+                                         degrees.x, degrees.y, degrees.z});
+    if (const Quat* known = localTurns.Find(key)) {
+        return *known;
+    }
+    const Quat turn = glm::normalize(glm::inverse(parentWorld) * QuatFromEuler(degrees));
+    localTurns.Keep(key, turn);
     return turn;
 }
 

@@ -47,6 +47,25 @@ void RoutineState::Tie(std::weak_ptr<void>&& life) {
     }
 }
 
+void RoutineState::Clear() {
+    root = {};
+    leaf = {};
+    hostObject = nullptr;
+    hostLife.reset();
+    // Watches past the count are empty already.
+    for (int i = 0; i < watchCount; ++i) {
+        watches[size_t(i)].reset();
+    }
+    watchCount = 0;
+    wait = Wait::None;
+    wakeTime = 0.0;
+    stamp = 0;
+    done = false;
+    stopped = false;
+    running = false;
+    use = 0;
+}
+
 void Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();

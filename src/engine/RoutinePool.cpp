@@ -7,28 +7,37 @@ uint64_t lastUse = 0;
 } // namespace
 
 RoutineState& RoutinePool::Take() {
-    RoutineState* state = nullptr;
-    if (freeSlots.empty()) {
-        state = &slots.emplace_back();
-        state->slot = uint32_t(slots.size() - 1);
-    } else {
-        state = &slots[freeSlots.back()];
-        freeSlots.pop_back();
+    if (freeStates.empty()) {
+        Grow();
     }
+    RoutineState* state = freeStates.back();
+    freeStates.pop_back();
     state->use = ++lastUse;
     return *state;
 }
 
 void RoutinePool::Give(RoutineState& state) {
-    const uint32_t slot = state.slot;
-    state = RoutineState();
-    state.slot = slot;
-    freeSlots.push_back(slot);
+    state.Clear();
+    // Never past its capacity: every state of the pool fits.
+    freeStates.push_back(&state);
 }
 
 RoutineState* RoutinePool::Find(uint32_t slot, uint64_t use) {
-    if (use == 0 || slot >= slots.size() || slots[slot].use != use) {
+    if (use == 0 || slot >= blocks.size() * kBlock) {
         return nullptr;
     }
-    return &slots[slot];
+    RoutineState& state = blocks[slot / kBlock][slot % kBlock];
+    return state.use == use ? &state : nullptr;
+}
+
+void RoutinePool::Grow() {
+    const size_t first = blocks.size() * kBlock;
+    blocks.push_back(std::make_unique<RoutineState[]>(kBlock));
+    freeStates.reserve(first + kBlock);
+    // Taken from the back: the lowest slot goes first.
+    for (size_t i = kBlock; i-- > 0;) {
+        RoutineState& state = blocks.back()[i];
+        state.slot = uint32_t(first + i);
+        freeStates.push_back(&state);
+    }
 }

@@ -4,8 +4,9 @@
 // use number, so that no pointer counts move on a start.
 #include "engine/RoutineState.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 class RoutinePool {
@@ -17,7 +18,13 @@ public:
     RoutineState* Find(uint32_t slot, uint64_t use);
 
 private:
-    // Deque: a state keeps its address while the pool grows; frames point at it.
-    std::deque<RoutineState> slots;
-    std::vector<uint32_t> freeSlots;
+    // Slots come a block at a time, more than a run keeps going at once, so that a start past
+    // the warm-up's busiest moment takes no memory. A state keeps its address: frames point at
+    // it.
+    static constexpr size_t kBlock = 32;
+    std::vector<std::unique_ptr<RoutineState[]>> blocks;
+    // Free states by address: a start takes one without working out where its slot lies.
+    std::vector<RoutineState*> freeStates;
+
+    void Grow();
 };

@@ -36,6 +36,8 @@ struct RoutineState {
     void Tie(const std::weak_ptr<void>& life);
     // The same for a token made for the call: taken over, not copied again.
     void Tie(std::weak_ptr<void>&& life);
+    // Back to a free slot's state: the tokens let go, the slot kept, no use.
+    void Clear();
 
 private:
     bool Bounded(const std::weak_ptr<void>& life) const;

@@ -45,7 +45,8 @@ Vec3 Transform::EulerAngles() const {
 
 void Transform::SetEulerAngles(Vec3 degrees) {
     if (parent) {
-        SetRotation(QuatFromEuler(degrees));
+        localRotation = LocalTurnFromEuler(parent->Rotation(), degrees);
+        eulerStale = true;
     } else {
         SetLocalEulerAngles(degrees);
     }

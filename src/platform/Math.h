@@ -36,6 +36,9 @@ inline Color LerpColor(Color a, Color b, float t) {
 // Rotations are Euler angles in degrees (world y up, +z forward, +x right, left-handed),
 // applied z, then x, then y.
 Quat QuatFromEuler(Vec3 degrees);
+// The local turn, under a parent turned `parentWorld`, that sets world Euler angles `degrees`:
+// normalize(inverse(parentWorld) * QuatFromEuler(degrees)).
+Quat LocalTurnFromEuler(Quat parentWorld, Vec3 degrees);
 // Euler angles in degrees, each in [0, 360).
 Vec3 EulerFromQuat(Quat q);
 // Rotation by `degrees` about `axis`, clockwise seen from the positive end of the axis.

@@ -10,9 +10,7 @@
 #include "world/ArrowUnit.h"
 #include "world/MainState.h"
 
-namespace {
-constexpr float sunkArrowY = -5.5f;
-}
+namespace {}
 
 void ArrowControl::OnCreate() {
     listDirect = {};
@@ -30,21 +28,20 @@ ArrowUnit* ArrowControl::GetArrow() {
     return unit;
 }
 
-void ArrowControl::CheckArrow() {
+ArrowUnit* ArrowControl::CheckArrow() {
     if (currentArrow) {
         listArrowActive.push_back(currentArrow);
     }
     if (listArrowActive.size() < 2) {
-        return;
+        return nullptr;
     }
     ArrowUnit* oldest = listArrowActive.front();
-    const Vec3 p = oldest->GetTransform().Position();
-    StartRoutine(Move(oldest, {p.x, sunkArrowY, p.z}, 1.0f, true));
     listArrowActive.erase(listArrowActive.begin());
+    return oldest;
 }
 
-void ArrowControl::SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3) {
-    CheckArrow();
+ArrowUnit* ArrowControl::SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3) {
+    ArrowUnit* leaving = CheckArrow();
     currentArrow = GetArrow();
 
     // The pair holds the two roads leaving p2; `side` puts the mark beside the corner.
@@ -82,19 +79,12 @@ void ArrowControl::SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3) {
     currentArrow->arrow->SetEulerAngles(listDirect[size_t(l)]);
     currentArrow->roadR->SetEulerAngles(listDirect[size_t(l)]);
     isDirect0 = l == 0;
+    return leaving;
 }
 
 void ArrowControl::MoveUpArrow() {
     const Vec3 p = currentArrow->GetTransform().Position();
-    StartRoutine(Move(currentArrow, {p.x, 0.0f, p.z}, 0.5f, false));
-}
-
-Routine ArrowControl::Move(ArrowUnit* unit, Vec3 to, float duration, bool isSet) {
-    if (!isSet) {
-        return EffectControl::Move(unit->Owner(), to, duration, nullptr);
-    }
-    return EffectControl::Move(unit->Owner(), to, duration,
-                               [this, unit] { listArrowDisable.push_back(unit); });
+    StartRoutine(EffectControl::Move(currentArrow->Owner(), {p.x, 0.0f, p.z}, 0.5f, nullptr));
 }
 
 Vec3 ArrowControl::GetDirect() const {

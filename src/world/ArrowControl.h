@@ -18,14 +18,19 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    // A new current arrow at corner p2, reached from p1 and left toward p3.
-    void SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3);
+    // A new current arrow at corner p2, reached from p1 and left toward p3. Returns the oldest
+    // arrow still standing, now leaving, or null: the caller sinks it to `sunkArrowY` with its
+    // own sinks and hands it back with SetArrow.
+    ArrowUnit* SetNewArrow(Vec3 p1, Vec3 p2, Vec3 p3);
     // Raises the current arrow to road level over 0.5 s.
     void MoveUpArrow();
     // (-1, 0, 0), (0, 0, 1) or (1, 0, 0): the road the current arrow shows, from the moment of
     // the tap on (the mark may still be turning).
     Vec3 GetDirect() const;
     void SetArrow(ArrowUnit* arrow);
+
+    // Height of an arrow out of sight: where a new one waits and an old one sinks to.
+    static constexpr float sunkArrowY = -5.5f;
 
     Template arrowTemplate;
     // Sideways distance of the arrow mark from the corner, world units.
@@ -48,9 +53,7 @@ public:
 
 private:
     ArrowUnit* GetArrow();
-    void CheckArrow();
-    // Slides `unit` to `to`; `isSet`: back into the pool at the end.
-    Routine Move(ArrowUnit* unit, Vec3 to, float duration, bool isSet);
+    ArrowUnit* CheckArrow();
 
     // The scene's first arrow stands at road level at once.
     bool isFirst = true;

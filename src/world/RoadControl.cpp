@@ -5,10 +5,13 @@
 #include "platform/Rendering.h"
 #include "platform/Time.h"
 #include "world/ArrowControl.h"
+#include "world/ArrowUnit.h"
 #include "world/BlockUnit.h"
 #include "world/ColorBlockControl.h"
 #include "world/GameDefine.h"
 #include "world/MainObjControl.h"
+
+#include <utility>
 
 namespace {
 constexpr float hiddenRoadY = -8.0f;
@@ -21,6 +24,16 @@ bool DrawType() {
 
 Vec3 WithY(Vec3 p, float y) {
     return {p.x, y, p.z};
+}
+
+// The move that sinks a piece out of sight, then calls `arrived`.
+EffectControl::Leg Sink(SceneObject& piece, EffectControl::Callback0 arrived) {
+    return {&piece, WithY(piece.GetTransform().Position(), hiddenRoadY), 1.0f, std::move(arrived)};
+}
+// The arrow of the corner behind sinks out of sight, then goes back to the arrows' pool.
+EffectControl::Leg ArrowSink(ArrowUnit& arrow) {
+    return {&arrow.Owner(), WithY(arrow.GetTransform().Position(), ArrowControl::sunkArrowY), 1.0f,
+            [&arrow] { MainObjControl::Current().arrowCrt->SetArrow(&arrow); }};
 }
 } // namespace
 
@@ -96,14 +109,13 @@ void RoadControl::AddNewPoint(bool isUp) {
         SceneObject& bonus = *listBonusActive.back();
         SceneObject& block = listBlock.back()->Owner();
         SceneObject& blockBonus = listBlockBonus.back()->Owner();
-        StartRoutine(
-            EffectControl::Move(road, WithY(road.GetTransform().Position(), 0.0f), 0.4f, nullptr));
-        StartRoutine(EffectControl::Move(bonus, WithY(bonus.GetTransform().Position(), 0.0f), 0.4f,
-                                         nullptr));
-        StartRoutine(EffectControl::Move(block, WithY(block.GetTransform().Position(), shownBlockY),
-                                         0.6f, nullptr));
-        StartRoutine(EffectControl::Move(
-            blockBonus, WithY(blockBonus.GetTransform().Position(), shownBlockY), 0.6f, nullptr));
+        // One routine for the four: they start together and nothing runs between their steps.
+        StartRoutine(EffectControl::MoveTogether({{
+            {&road, WithY(road.GetTransform().Position(), 0.0f), 0.4f, nullptr},
+            {&bonus, WithY(bonus.GetTransform().Position(), 0.0f), 0.4f, nullptr},
+            {&block, WithY(block.GetTransform().Position(), shownBlockY), 0.6f, nullptr},
+            {&blockBonus, WithY(blockBonus.GetTransform().Position(), shownBlockY), 0.6f, nullptr},
+        }}));
         MainObjControl::Current().arrowCrt->MoveUpArrow();
     }
 
@@ -113,7 +125,7 @@ void RoadControl::AddNewPoint(bool isUp) {
     RandTurn();
 }
 
-void RoadControl::RemovePoint() {
+void RoadControl::RemovePoint(ArrowUnit* leaving) {
     // The path glass stays with the ball's colour routine, which returns it to the pool.
     listPointActive.erase(listPointActive.begin());
     listType.erase(listType.begin());
@@ -121,28 +133,37 @@ void RoadControl::RemovePoint() {
 
     ++countDisable;
     if (countDisable < 3) {
+        if (leaving) {
+            StartRoutine(EffectControl::MoveTogether({{ArrowSink(*leaving)}}));
+        }
         return;
     }
     --countDisable;
 
     SceneObject* road = listRoadActive.front();
-    StartRoutine(Move(road, WithY(road->GetTransform().Position(), hiddenRoadY), 1.0f));
-    listRoadActive.erase(listRoadActive.begin());
-
     SceneObject* bonus = listBonusActive.front();
-    StartRoutine(Move(bonus, WithY(bonus->GetTransform().Position(), hiddenRoadY), 1.0f));
-    listBonusActive.erase(listBonusActive.begin());
-
     BlockUnit* block = listBlockBonus.front();
-    StartRoutine(MoveBlock(block, WithY(block->GetTransform().Position(), hiddenRoadY), 1.0f));
+    listRoadActive.erase(listRoadActive.begin());
+    listBonusActive.erase(listBonusActive.begin());
     listBlockBonus.erase(listBlockBonus.begin());
+    // Each back to its pool only once it has arrived, so that no moving piece is handed out.
+    EffectControl::Leg roadSink = Sink(*road, [this, road] { listRoadDisable.push_back(road); });
+    EffectControl::Leg bonusSink =
+        Sink(*bonus, [this, bonus] { listRoadDisable.push_back(bonus); });
+    EffectControl::Leg blockSink =
+        Sink(block->Owner(), [block] { MainObjControl::Current().colorBlockCrt->SetBlock(block); });
+    // The arrow first, as it was started first when it sank on its own.
+    StartRoutine(EffectControl::MoveTogether(
+        leaving ? EffectControl::Legs{ArrowSink(*leaving), std::move(roadSink),
+                                      std::move(bonusSink), std::move(blockSink)}
+                : EffectControl::Legs{
+                      std::move(roadSink), std::move(bonusSink), std::move(blockSink), {}}));
 }
 
 void RoadControl::PlayerCall() {
     const size_t count = listPointActive.size();
-    MainObjControl::Current().arrowCrt->SetNewArrow(
-        listPointActive[count - 3], listPointActive[count - 2], listPointActive[count - 1]);
-    RemovePoint();
+    RemovePoint(MainObjControl::Current().arrowCrt->SetNewArrow(
+        listPointActive[count - 3], listPointActive[count - 2], listPointActive[count - 1]));
     AddNewPoint(false);
 }
 
@@ -214,15 +235,4 @@ SceneObject* RoadControl::GetRoad() {
     SceneObject* piece = listRoadDisable.back();
     listRoadDisable.pop_back();
     return piece;
-}
-
-Routine RoadControl::Move(SceneObject* obj, Vec3 to, float duration) {
-    // Back to the pool only once it has arrived, so that no moving piece is handed out. The end
-    // callback, not a routine around the move: one routine frame a start.
-    return EffectControl::Move(*obj, to, duration, [this, obj] { listRoadDisable.push_back(obj); });
-}
-
-Routine RoadControl::MoveBlock(BlockUnit* unit, Vec3 to, float duration) {
-    return EffectControl::Move(unit->Owner(), to, duration,
-                               [unit] { MainObjControl::Current().colorBlockCrt->SetBlock(unit); });
 }

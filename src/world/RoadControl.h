@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class ArrowUnit;
 class BlockUnit;
 class Material;
 
@@ -24,7 +25,8 @@ public:
     void PlayerCall();
     // `isUp`: the new pieces stand at their final heights at once, else hidden below.
     void AddNewPoint(bool isUp);
-    void RemovePoint();
+    // Drops the point behind; sinks its pieces, and `leaving` (an arrow, or null) with them.
+    void RemovePoint(ArrowUnit* leaving);
     // World position of the bonus glass at the corner the ball has just reached.
     Vec3 GetEndPos() const;
     // Material of the path glass past the corner just reached (the ball's colour set).
@@ -60,9 +62,6 @@ private:
     // Places a piece leaving `a` along `d` with own length `length`, and its glass pane.
     BlockUnit* PlacePiece(SceneObject& piece, Vec3 a, Vec3 d, float length, bool isType1,
                           bool isUp);
-    // Sink a piece, then return it to its pool.
-    Routine Move(SceneObject* obj, Vec3 to, float duration);
-    Routine MoveBlock(BlockUnit* unit, Vec3 to, float duration);
 
     int countDisable = 0;
 

@@ -135,10 +135,12 @@ TEST_F(BoomControlTest, PausedShatterAndZoomWaitForTime) {
 TEST_F(BoomControlTest, BallShatterTakesTheGivenColoursAndTheRollsOrientation) {
     Ball().SetPosition({-7.0f, 2.5f, 14.0f});
     Material blockMat(Shaders::Glass);
-    blockMat.SetColor("_TopColor", {0.1f, 0.2f, 0.3f, 1.0f});
-    blockMat.SetColor("_LeftColor", {0.4f, 0.5f, 0.6f, 1.0f});
-    blockMat.SetColor("_FrontColor", {0.7f, 0.8f, 0.9f, 1.0f});
     for (bool isLeft : {true, false}) {
+        // Other colours the second time: the returned effect is painted again.
+        const float shade = isLeft ? 0.0f : 0.05f;
+        blockMat.SetColor("_TopColor", {0.1f + shade, 0.2f, 0.3f, 1.0f});
+        blockMat.SetColor("_LeftColor", {0.4f + shade, 0.5f, 0.6f, 1.0f});
+        blockMat.SetColor("_FrontColor", {0.7f + shade, 0.8f, 0.9f, 1.0f});
         Booms().ShowPlayerBoom(isLeft, &blockMat);
         SceneObject& effect = NewestEffect();
         const OrangeMest& mest = *effect.Get<OrangeMest>();
@@ -146,8 +148,9 @@ TEST_F(BoomControlTest, BallShatterTakesTheGivenColoursAndTheRollsOrientation) {
         EXPECT_EQ(Vec3(0.8f, 0.8f, 0.3f), effect.GetTransform().LocalScale());
         const Vec3 grid = effect.GetTransform().TransformDirection({1.0f, 0.0f, 0.0f});
         EXPECT_TRUE(Near(isLeft ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, -1.0f), grid));
-        EXPECT_EQ(blockMat.GetColor("_FrontColor"), mest.boomMat->GetColor("_FrontColor"));
-        EXPECT_EQ(blockMat.GetColor("_TopColor"), mest.boomMat->GetColor("_TopColor"));
+        for (const char* face : {"_TopColor", "_LeftColor", "_FrontColor"}) {
+            EXPECT_EQ(blockMat.GetColor(face), mest.boomMat->GetColor(face)) << face;
+        }
         EXPECT_NE(Player().playerMat->GetColor("_Color"), mest.boomMat->GetColor("_TopColor"));
         Seconds(0.7f);
     }

@@ -379,6 +379,83 @@ TEST_F(EffectControlTest, MoveAtSixtyFramesAdvancesAbout1Over24PerFrameAndEndsEx
     EXPECT_EQ(target.GetTransform().Position(), to);
 }
 
+// Moves started in a row against the same moves as one routine, at 60 frames a second where
+// the steps do not sum exactly: every frame the same positions to the bit, every callback in
+// the same frame and order.
+TEST_F(EffectControlTest, MoveTogetherStepsAndEndsEachLegAsItsOwnMoveWould) {
+    const float step = 1.0f / 60.0f;
+    struct Plan {
+        Vec3 from;
+        Vec3 to;
+        float duration;
+        bool underParent;
+    };
+    const Plan plans[] = {{{0.0f, -8.0f, 3.0f}, {0.0f, 0.0f, 3.0f}, 0.4f, false},
+                          {{1.5f, -8.0f, 3.25f}, {1.5f, 0.0f, 3.25f}, 0.4f, true},
+                          {{-2.0f, -3.0f, 7.1f}, {-2.0f, 2.4f, 7.1f}, 0.6f, false}};
+    std::vector<SceneObject*> alone;
+    std::vector<SceneObject*> together;
+    std::vector<std::string> calls;
+    EffectControl::Legs legs{};
+    for (size_t i = 0; i < std::size(plans); ++i) {
+        const Plan& p = plans[i];
+        Transform* parent = p.underParent ? &scene.parent->GetTransform() : nullptr;
+        alone.push_back(&SpawnObject("alone", parent));
+        together.push_back(&SpawnObject("together", parent));
+        alone.back()->GetTransform().SetPosition(p.from);
+        together.back()->GetTransform().SetPosition(p.from);
+        scene.host->StartRoutine(EffectControl::Move(*alone.back(), p.to, p.duration, [&calls, i] {
+            calls.push_back("alone" + std::to_string(i));
+        }));
+        legs[i] = {together.back(), p.to, p.duration,
+                   [&calls, i] { calls.push_back("together" + std::to_string(i)); }};
+    }
+    const RoutineHandle handle = scene.host->StartRoutine(EffectControl::MoveTogether(legs));
+    std::vector<std::string> aloneCalls;
+    std::vector<std::string> togetherCalls;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (size_t i = 0; i < alone.size(); ++i) {
+            ASSERT_EQ(alone[i]->GetTransform().Position(), together[i]->GetTransform().Position())
+                << "leg " << i << " frame " << frame;
+        }
+        for (const std::string& c : calls) {
+            const bool isAlone = c.rfind("alone", 0) == 0;
+            (isAlone ? aloneCalls : togetherCalls)
+                .push_back(std::to_string(frame) + ":" + c.substr(isAlone ? 5 : 8));
+        }
+        calls.clear();
+        EngineCore::Get().RunFrame(step);
+    }
+    EXPECT_FALSE(handle.Running());
+    EXPECT_EQ(togetherCalls.size(), 3u);
+    EXPECT_EQ(aloneCalls, togetherCalls);
+    for (size_t i = 0; i < together.size(); ++i) {
+        EXPECT_EQ(together[i]->GetTransform().Position(), plans[i].to);
+    }
+}
+
+// One destroyed object ends the whole group where it waits: no leg moves on or calls back.
+TEST_F(EffectControlTest, MoveTogetherEndsWhenAnyMovedObjectIsDestroyed) {
+    SceneObject& kept = SpawnObject("kept");
+    SceneObject& gone = SpawnObject("gone");
+    int calls = 0;
+    const RoutineHandle handle = scene.host->StartRoutine(EffectControl::MoveTogether(
+        {{{&kept, {0.0f, 5.0f, 0.0f}, kDuration, [&calls] { ++calls; }},
+          {&gone, {0.0f, 5.0f, 0.0f}, kDuration, [&calls] { ++calls; }}}}));
+    Frame();
+    // Destroyed at the end of the frame, after the routines' steps.
+    Objects::Destroy(gone);
+    Frame();
+    const Vec3 stopped = kept.GetTransform().Position();
+    ASSERT_GT(stopped.y, 0.0f);
+    for (int frame = 0; frame < kFrames + 2; ++frame) {
+        Frame();
+    }
+    EXPECT_FALSE(handle.Running());
+    EXPECT_EQ(kept.GetTransform().Position(), stopped);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(EffectControlTest, MoveLocalOnAnObjectDeactivatedMidwayJumpsToTheEnd) {
     SceneObject& target = *scene.target;
     int calls = 0;

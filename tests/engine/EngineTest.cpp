@@ -585,6 +585,33 @@ TEST(Rotation, CheckVectorsOfTheLeftHandedConvention) {
     }
 }
 
+// World Euler angles set under turned parents, the same angles under several parents in turn:
+// each child faces the angles in the world, and a repeat under the same parent gives the very
+// same local turn.
+TEST_F(EngineTest, WorldEulerAnglesUnderTurnedParentsFaceTheWorldAngles) {
+    const Vec3 parentTurns[] = {{0.0f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {30.0f, 0.0f, 45.0f}};
+    const Vec3 angles[] = {{0.0f, 90.0f, 0.0f}, {0.0f, 180.0f, 0.0f}, {10.0f, 20.0f, 30.0f}};
+    std::vector<Transform*> children;
+    for (const Vec3& turn : parentTurns) {
+        SceneObject& parent = Objects::Create("parent");
+        parent.GetTransform().SetLocalEulerAngles(turn);
+        children.push_back(&Objects::Create("child", &parent.GetTransform()).GetTransform());
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Vec3& a : angles) {
+            for (Transform* child : children) {
+                child->SetEulerAngles(a);
+                const Quat first = child->LocalRotation();
+                const Vec3 in{0.3f, -0.5f, 0.8f};
+                EXPECT_TRUE(ApproxEqual(child->Rotation() * in, QuatFromEuler(a) * in))
+                    << "angles " << a.x << " " << a.y << " " << a.z;
+                child->SetEulerAngles(a);
+                EXPECT_EQ(child->LocalRotation(), first);
+            }
+        }
+    }
+}
+
 TEST(RandomRanges, BothEndsOfTheFloatRangeOccurAndTheIntegerTopNever) {
     Random::Seed(7);
     bool sawLow = false;

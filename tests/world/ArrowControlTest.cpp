@@ -217,13 +217,13 @@ TEST_F(ArrowControlTest, TapOutsideARunOrAfterTheLossDoesNothing) {
     EXPECT_EQ(0, Plays("down"));
 }
 
-TEST_F(ArrowControlTest, ThirdArrowSinksTheOldestIntoThePool) {
+TEST_F(ArrowControlTest, ThirdArrowHandsTheOldestBackAndThePoolGivesArrowsInOrder) {
     ArrowControl& arrows = Arrows();
     const Vec3 p[] = {{0.0f, 0.0f, 0.0f},    {0.0f, 0.0f, 14.0f},   {-12.0f, 0.0f, 14.0f},
                       {-12.0f, 0.0f, 28.0f}, {-12.0f, 0.0f, 40.0f}, {6.0f, 0.0f, 40.0f}};
-    arrows.SetNewArrow(p[0], p[1], p[2]);
+    EXPECT_EQ(nullptr, arrows.SetNewArrow(p[0], p[1], p[2]));
     ArrowUnit* a = arrows.currentArrow;
-    arrows.SetNewArrow(p[1], p[2], p[3]);
+    EXPECT_EQ(nullptr, arrows.SetNewArrow(p[1], p[2], p[3])) << "two arrows may stand";
     ArrowUnit* b = arrows.currentArrow;
     EXPECT_EQ(Vec3(-12.0f, -5.5f, 14.0f), b->GetTransform().Position());
 
@@ -233,30 +233,34 @@ TEST_F(ArrowControlTest, ThirdArrowSinksTheOldestIntoThePool) {
     EXPECT_NEAR(-2.75f, b->GetTransform().Position().y, 0.2f);
     Seconds(0.3f);
     EXPECT_EQ(Vec3(-12.0f, 0.0f, 14.0f), b->GetTransform().Position());
-    EXPECT_FLOAT_EQ(0.0f, a->GetTransform().Position().y) << "two arrows may stand";
 
-    arrows.SetNewArrow(p[2], p[3], p[4]);
-    ArrowUnit* c = arrows.currentArrow;
-    EXPECT_NE(a, c);
+    EXPECT_EQ(a, arrows.SetNewArrow(p[2], p[3], p[4]));
+    EXPECT_NE(a, arrows.currentArrow);
+    EXPECT_TRUE(arrows.listArrowDisable.empty()) << "pooled only once it has sunk";
+
+    // The pool gives arrows out in the order they came back.
+    ArrowUnit* spare = Objects::Spawn(arrows.arrowTemplate).Get<ArrowUnit>();
+    arrows.SetArrow(a);
+    arrows.SetArrow(spare);
+    EXPECT_EQ(b, arrows.SetNewArrow(p[3], p[4], p[5]));
+    EXPECT_EQ(a, arrows.currentArrow);
+    arrows.SetNewArrow(p[4], p[5], p[5] + Vec3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(spare, arrows.currentArrow);
+}
+
+TEST_F(ArrowControlTest, TheRoadSinksTheLeavingArrowAndPoolsItOnArrival) {
+    ArrowUnit* a = &PlaceIdleArrow();
+    const Vec3 standing = a->GetTransform().Position();
+    Road().PlayerCall();
+    Frames(40);
+    EXPECT_EQ(standing, a->GetTransform().Position()) << "two arrows may stand";
+
+    Road().PlayerCall();
     Seconds(0.5f);
     EXPECT_NEAR(-2.75f, a->GetTransform().Position().y, 0.2f);
-    EXPECT_TRUE(arrows.listArrowDisable.empty());
+    EXPECT_TRUE(Arrows().listArrowDisable.empty());
     Seconds(0.55f);
-    EXPECT_EQ(Vec3(0.0f, -5.5f, 14.0f), a->GetTransform().Position());
-    ASSERT_EQ(1u, arrows.listArrowDisable.size());
-    EXPECT_EQ(a, arrows.listArrowDisable.front());
-    EXPECT_FLOAT_EQ(0.0f, b->GetTransform().Position().y);
-
-    // B sinks next; the pool gives arrows out in the order they came back.
-    arrows.SetNewArrow(p[3], p[4], p[5]);
-    EXPECT_EQ(a, arrows.currentArrow);
-    Seconds(1.1f);
-    ArrowUnit* spare = Objects::Spawn(arrows.arrowTemplate).Get<ArrowUnit>();
-    arrows.SetArrow(spare);
-    ASSERT_EQ(2u, arrows.listArrowDisable.size());
-    EXPECT_EQ(b, arrows.listArrowDisable.front());
-    arrows.SetNewArrow(p[4], p[5], p[5] + Vec3(10.0f, 0.0f, 0.0f));
-    EXPECT_EQ(b, arrows.currentArrow);
-    arrows.SetNewArrow(p[5], p[5] + Vec3(10.0f, 0.0f, 0.0f), p[5] + Vec3(20.0f, 0.0f, 0.0f));
-    EXPECT_EQ(spare, arrows.currentArrow);
+    EXPECT_EQ(Vec3(standing.x, -5.5f, standing.z), a->GetTransform().Position());
+    ASSERT_EQ(1u, Arrows().listArrowDisable.size());
+    EXPECT_EQ(a, Arrows().listArrowDisable.front());
 }
