@@ -72,7 +72,7 @@ const SpriteCache::Region* SpriteCache::Find(std::string_view name) {
     }
     Region region;
     while (!Place(*image, region)) {
-        if (packer.Size() >= 8192) {
+        if (packer.Width() >= 8192) {
             return nullptr;
         }
         Grow();
@@ -98,7 +98,7 @@ bool SpriteCache::Place(const SpriteImage& image, Region& out) {
     }
     Padded(image, padding, w, h, staging);
     UploadLevels(spot->x, spot->y, w, h);
-    const float size = float(packer.Size());
+    const float size = float(packer.Width());
     out = {float(spot->x + padding) / size, float(spot->y + padding) / size,
            float(spot->x + padding + image.width) / size,
            float(spot->y + padding + image.height) / size, float(image.border) / size};
@@ -122,7 +122,7 @@ void SpriteCache::UploadLevels(int x, int y, int width, int height) {
 
 // A texture twice the size (the first one at the start), and every known sprite placed in it.
 void SpriteCache::Grow() {
-    const int size = texture == 0 ? firstSize : packer.Size() * 2;
+    const int size = texture == 0 ? firstSize : packer.Width() * 2;
     glDeleteTextures(1, &texture);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -142,7 +142,7 @@ void SpriteCache::Grow() {
                             GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
         }
     }
-    packer = ShelfPacker(size);
+    packer = SkylinePacker(size, size);
     for (Entry& e : entries) {
         const SpriteImage* image = Sprites::Find(e.name);
         if (Valid(image) && Place(*image, e.region)) {

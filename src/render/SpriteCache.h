@@ -4,7 +4,7 @@
 // as they would in a texture of its own with clamped edges. Each sprite's block is aligned to
 // its smallest level and its levels are made here: the driver's mipmap generation renders the
 // whole texture, and a software driver spends a tenth of a second on it at start-up.
-#include "render/ShelfPacker.h"
+#include "render/SkylinePacker.h"
 
 #include <GLES3/gl3.h>
 
@@ -56,6 +56,6 @@ private:
     std::vector<Entry> entries;
     std::vector<uint8_t> staging;
     std::vector<uint8_t> smaller;
-    ShelfPacker packer{0};
+    SkylinePacker packer;
     GLuint texture = 0;
 };

@@ -359,7 +359,7 @@ void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, Text
     }
     // Whole pixels keep unscaled glyphs sharp.
     const Vec2 origin(std::round(left), std::round(centre.y - size.y * 0.5f) + size.y);
-    const float texel = 1.0f / float(texts.Atlas().Size());
+    const Vec2 texel(1.0f / float(texts.Atlas().Width()), 1.0f / float(texts.Atlas().Height()));
     Quad quad;
     quad.angle = rect.angle;
     quad.pivot = rect.pivot;
