@@ -35,6 +35,8 @@ public:
     // The named sprite's region; null when no sprite has the name. Places it when new.
     const Region* Find(std::string_view name);
     GLuint Texture() const { return texture; }
+    // Counts the times the texture was made again larger, which moves every region.
+    uint64_t Generation() const { return generation; }
 
     // Edge copies around each sprite: enough for this many mip levels.
     static constexpr int padding = 16;
@@ -45,11 +47,11 @@ public:
 private:
     struct Entry {
         std::string name;
-        // The picture placed; a sprite registered again under the name is placed again.
-        const uint8_t* pixels = nullptr;
+        // The registration placed; a sprite registered again under the name is placed again.
+        uint64_t serial = 0;
         Region region;
     };
-    bool Place(const SpriteImage& image, Region& out);
+    bool Place(std::string_view name, Region& out);
     void UploadLevels(int x, int y, int width, int height);
     void Grow();
 
@@ -58,4 +60,5 @@ private:
     std::vector<uint8_t> smaller;
     SkylinePacker packer;
     GLuint texture = 0;
+    uint64_t generation = 0;
 };

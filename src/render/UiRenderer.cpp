@@ -55,10 +55,11 @@ UiRenderer::~UiRenderer() {
 int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingField) {
     screenSize = screen;
     editing = editingField;
-    const uint64_t generation = texts.Atlas().Generation();
+    const uint64_t glyphs = texts.Atlas().Generation();
+    const uint64_t pictures = sprites.Generation();
     Build();
-    if (texts.Atlas().Generation() != generation) {
-        // The glyph atlas started over halfway: earlier texts point at what it no longer holds.
+    if (texts.Atlas().Generation() != glyphs || sprites.Generation() != pictures) {
+        // An atlas started over or grew halfway: earlier quads point at what it no longer holds.
         Build();
     }
     texts.EndFrame();
