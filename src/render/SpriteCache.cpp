@@ -85,9 +85,6 @@ const SpriteCache::Region* SpriteCache::Find(std::string_view name) {
         Grow();
     }
     entries.push_back({std::string(name), image->serial, region});
-    // Placements are rare (a sprite's first use): no block-sized buffers are kept between them.
-    std::vector<uint8_t>().swap(staging);
-    std::vector<uint8_t>().swap(smaller);
     return &entries.back().region;
 }
 
