@@ -37,14 +37,20 @@ uint64_t KeyOf(uint32_t codePoint, int pixelSize, bool bold) {
 
 GlyphAtlas::GlyphAtlas() : ttfReady(TTF_Init() == 0) {
     glyphs.reserve(keptGlyphs);
+    Allocate(firstHeight);
+    Clear();
+}
+
+void GlyphAtlas::Allocate(int rows) {
+    glDeleteTextures(1, &texture);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, size, size);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, width, rows);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    Clear();
+    packer = SkylinePacker(width, rows);
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -62,16 +68,17 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::Clear() {
     glyphs.clear();
-    packer = ShelfPacker(size);
+    packer.Clear();
+    const int rows = packer.Height();
     // Zero coverage in the gaps, which filtering at a cell's edge reads; a few rows an upload,
     // from a small buffer rather than one the texture's size.
     // The first time, new storage may be zero already.
     if (generation > 0 || !kNewTexturesZeroed) {
-        staging.assign(size_t(size) * size_t(clearRows), 0);
+        staging.assign(size_t(width) * size_t(clearRows), 0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (int y = 0; y < size; y += clearRows) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(clearRows, size - y), GL_RED,
+        for (int y = 0; y < rows; y += clearRows) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(clearRows, rows - y), GL_RED,
                             GL_UNSIGNED_BYTE, staging.data());
         }
     }
@@ -155,7 +162,10 @@ GlyphAtlas::Glyph GlyphAtlas::Render(uint32_t codePoint) {
     }
     auto spot = packer.Place(rgba->w + gap, rgba->h + gap);
     if (!spot) {
-        // Full: start again with only what is asked for from now on.
+        // Full: start again with only what is asked for from now on, with all the rows.
+        if (packer.Height() < width) {
+            Allocate(width);
+        }
         Clear();
         spot = packer.Place(rgba->w + gap, rgba->h + gap);
     }

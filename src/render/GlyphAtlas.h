@@ -1,8 +1,10 @@
 #pragma once
 // Glyphs rendered by SDL_ttf (DejaVu Sans) into one single-channel texture of coverage, each
 // (code point, pixel size, weight) once, when first needed. When the texture is full it starts
-// over empty and its generation moves on; whatever kept glyph places must then ask again.
-#include "render/ShelfPacker.h"
+// over empty and its generation moves on; whatever kept glyph places must then ask again. It
+// starts with half its rows, which hold what most screens show, and starts over with all of
+// them the first time it fills up.
+#include "render/SkylinePacker.h"
 
 #include <GLES3/gl3.h>
 
@@ -43,22 +45,27 @@ public:
     int Kerning(uint32_t previous, uint32_t codePoint) const;
 
     GLuint Texture() const { return texture; }
-    int Size() const { return packer.Size(); }
+    int Width() const { return packer.Width(); }
+    int Height() const { return packer.Height(); }
     uint64_t Generation() const { return generation; }
 
-    static constexpr int size = 2048;
+    static constexpr int width = 2048;
+    static constexpr int firstHeight = width / 2;
     static constexpr size_t keptGlyphs = 1024;
 
 private:
     TTF_Font* Font(bool bold);
     Glyph Render(uint32_t codePoint);
+    // A new texture of `rows`, for a start over with more room.
+    void Allocate(int rows);
+    // Empty at the current size, in a new generation.
     void Clear();
 
     // By key, sorted; its room is made once, so that a glyph first needed mid-run (a new digit
     // of the score) allocates nothing.
     std::vector<std::pair<uint64_t, Glyph>> glyphs;
     std::vector<uint8_t> staging;
-    ShelfPacker packer{size};
+    SkylinePacker packer;
     GLuint texture = 0;
     uint64_t generation = 0;
     TTF_Font* regular = nullptr;

@@ -63,46 +63,51 @@ SpriteCache::~SpriteCache() {
 
 const SpriteCache::Region* SpriteCache::Find(std::string_view name) {
     const SpriteImage* image = Sprites::Find(name);
-    if (!Valid(image)) {
+    if (image == nullptr) {
         return nullptr;
     }
     auto found = std::find_if(entries.begin(), entries.end(),
                               [name](const Entry& e) { return e.name == name; });
-    if (found != entries.end() && found->pixels == image->rgba.data()) {
+    if (found != entries.end() && found->serial == image->serial) {
         return &found->region;
     }
+    if (!Valid(Sprites::Painted(name))) {
+        return nullptr;
+    }
+    // Registered again: placed anew, the old block left unused.
+    if (found != entries.end()) {
+        entries.erase(found);
+    }
     Region region;
-    while (!Place(*image, region)) {
-        if (packer.Size() >= 8192) {
+    while (!Place(name, region)) {
+        if (packer.Width() >= 8192) {
             return nullptr;
         }
         Grow();
     }
-    if (found == entries.end()) {
-        entries.push_back({std::string(name), image->rgba.data(), region});
-        return &entries.back().region;
-    }
-    found->pixels = image->rgba.data();
-    found->region = region;
-    return &found->region;
+    entries.push_back({std::string(name), image->serial, region});
+    return &entries.back().region;
 }
 
-bool SpriteCache::Place(const SpriteImage& image, Region& out) {
-    if (texture == 0) {
+// Uploads the named picture; its pixels are let go once copied, as the texture holds them.
+bool SpriteCache::Place(std::string_view name, Region& out) {
+    const SpriteImage* image = Sprites::Painted(name);
+    if (texture == 0 || !Valid(image)) {
         return false;
     }
-    const int w = RoundUp(image.width + 2 * padding, blockUnit);
-    const int h = RoundUp(image.height + 2 * padding, blockUnit);
+    const int w = RoundUp(image->width + 2 * padding, blockUnit);
+    const int h = RoundUp(image->height + 2 * padding, blockUnit);
     const auto spot = packer.Place(w, h);
     if (!spot) {
         return false;
     }
-    Padded(image, padding, w, h, staging);
-    UploadLevels(spot->x, spot->y, w, h);
-    const float size = float(packer.Size());
+    Padded(*image, padding, w, h, staging);
+    const float size = float(packer.Width());
     out = {float(spot->x + padding) / size, float(spot->y + padding) / size,
-           float(spot->x + padding + image.width) / size,
-           float(spot->y + padding + image.height) / size, float(image.border) / size};
+           float(spot->x + padding + image->width) / size,
+           float(spot->y + padding + image->height) / size, float(image->border) / size};
+    Sprites::Release(name);
+    UploadLevels(spot->x, spot->y, w, h);
     return true;
 }
 
@@ -123,7 +128,8 @@ void SpriteCache::UploadLevels(int x, int y, int width, int height) {
 
 // A texture twice the size (the first one at the start), and every known sprite placed in it.
 void SpriteCache::Grow() {
-    const int size = texture == 0 ? firstSize : packer.Size() * 2;
+    const int size = texture == 0 ? firstSize : packer.Width() * 2;
+    generation += texture == 0 ? 0 : 1;
     glDeleteTextures(1, &texture);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -145,13 +151,10 @@ void SpriteCache::Grow() {
             }
         }
     }
-    packer = ShelfPacker(size);
+    packer = SkylinePacker(size, size);
     for (Entry& e : entries) {
         const SpriteImage* image = Sprites::Find(e.name);
-        if (Valid(image) && Place(*image, e.region)) {
-            e.pixels = image->rgba.data();
-        } else {
-            e.pixels = nullptr;
-        }
+        const bool placed = image != nullptr && Place(e.name, e.region);
+        e.serial = placed ? image->serial : 0;
     }
 }

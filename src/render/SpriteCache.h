@@ -4,7 +4,7 @@
 // as they would in a texture of its own with clamped edges. Each sprite's block is aligned to
 // its smallest level and its levels are made here: the driver's mipmap generation renders the
 // whole texture, and a software driver spends a tenth of a second on it at start-up.
-#include "render/ShelfPacker.h"
+#include "render/SkylinePacker.h"
 
 #include <GLES3/gl3.h>
 
@@ -35,6 +35,8 @@ public:
     // The named sprite's region; null when no sprite has the name. Places it when new.
     const Region* Find(std::string_view name);
     GLuint Texture() const { return texture; }
+    // Counts the times the texture was made again larger, which moves every region.
+    uint64_t Generation() const { return generation; }
 
     // Edge copies around each sprite: enough for this many mip levels.
     static constexpr int padding = 16;
@@ -45,17 +47,18 @@ public:
 private:
     struct Entry {
         std::string name;
-        // The picture placed; a sprite registered again under the name is placed again.
-        const uint8_t* pixels = nullptr;
+        // The registration placed; a sprite registered again under the name is placed again.
+        uint64_t serial = 0;
         Region region;
     };
-    bool Place(const SpriteImage& image, Region& out);
+    bool Place(std::string_view name, Region& out);
     void UploadLevels(int x, int y, int width, int height);
     void Grow();
 
     std::vector<Entry> entries;
     std::vector<uint8_t> staging;
     std::vector<uint8_t> smaller;
-    ShelfPacker packer{0};
+    SkylinePacker packer;
     GLuint texture = 0;
+    uint64_t generation = 0;
 };

@@ -60,10 +60,11 @@ UiRenderer::~UiRenderer() {
 int UiRenderer::Render(GlState& state, Vec2 screen, const InputField* editingField) {
     screenSize = screen;
     editing = editingField;
-    const uint64_t generation = texts.Atlas().Generation();
+    const uint64_t glyphs = texts.Atlas().Generation();
+    const uint64_t pictures = sprites.Generation();
     Build();
-    if (texts.Atlas().Generation() != generation) {
-        // The glyph atlas started over halfway: earlier texts point at what it no longer holds.
+    if (texts.Atlas().Generation() != glyphs || sprites.Generation() != pictures) {
+        // An atlas started over or grew halfway: earlier quads point at what it no longer holds.
         Build();
     }
     texts.EndFrame();
@@ -364,7 +365,7 @@ void UiRenderer::DrawText(std::string_view text, float fontSize, bool bold, Text
     }
     // Whole pixels keep unscaled glyphs sharp.
     const Vec2 origin(std::round(left), std::round(centre.y - size.y * 0.5f) + size.y);
-    const float texel = 1.0f / float(texts.Atlas().Size());
+    const Vec2 texel(1.0f / float(texts.Atlas().Width()), 1.0f / float(texts.Atlas().Height()));
     Quad quad;
     quad.angle = rect.angle;
     quad.pivot = rect.pivot;

@@ -15,7 +15,7 @@ bool SpritePainting::PaintSome(int rows) {
     PaintSpriteRows(index, image, row, to);
     row = to;
     if (row == image.height) {
-        Sprites::Register(SpriteName(index), std::move(image));
+        RegisterSprite(index, std::move(image));
         ++index;
         row = 0;
     }

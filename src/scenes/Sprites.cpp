@@ -372,20 +372,29 @@ size_t SpriteCount() {
     return std::size(pictures) + 1;
 }
 
+SpriteImage PaintSprite(size_t index) {
+    SpriteImage image = BlankSprite(index);
+    PaintSpriteRows(index, image, 0, image.height);
+    return image;
+}
+
+void RegisterSprite(size_t index, SpriteImage image) {
+    Sprites::Register(SpriteName(index), std::move(image), [index] { return PaintSprite(index); });
+}
+
 PaintedSprites PaintSprites() {
     PaintedSprites painted;
     painted.reserve(SpriteCount());
     for (size_t i = 0; i < SpriteCount(); ++i) {
-        SpriteImage image = BlankSprite(i);
-        PaintSpriteRows(i, image, 0, image.height);
-        painted.emplace_back(SpriteName(i), std::move(image));
+        painted.emplace_back(SpriteName(i), PaintSprite(i));
     }
     return painted;
 }
 
+// In index order, as PaintSprites gives them.
 void RegisterSprites(PaintedSprites painted) {
-    for (auto& named : painted) {
-        Sprites::Register(named.first, std::move(named.second));
+    for (size_t i = 0; i < painted.size(); ++i) {
+        RegisterSprite(i, std::move(painted[i].second));
     }
 }
 

@@ -23,3 +23,6 @@ size_t SpriteCount();
 const char* SpriteName(size_t index);
 SpriteImage BlankSprite(size_t index);
 void PaintSpriteRows(size_t index, SpriteImage& image, int from, int to);
+SpriteImage PaintSprite(size_t index);
+// Registers a painted picture with the means to paint it again once the renderer lets it go.
+void RegisterSprite(size_t index, SpriteImage image);

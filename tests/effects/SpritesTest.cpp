@@ -128,3 +128,26 @@ TEST_F(SpritesTest, NoTwoNamesShareAPicture) {
     }
 }
 } // namespace
+
+// The renderer lets the pixels go once uploaded; a re-made atlas needs the same picture back.
+TEST_F(SpritesTest, ReleasedPixelsArePaintedAgainTheSameAndKeptWhenNothingCanRepaint) {
+    const std::vector<uint8_t> before = Sprites::Find("panel")->rgba;
+    const uint64_t serial = Sprites::Find("panel")->serial;
+    Sprites::Release("panel");
+    EXPECT_TRUE(Sprites::Find("panel")->rgba.empty());
+    EXPECT_EQ(Sprites::Find("panel")->width, 256);
+    EXPECT_EQ(Sprites::Painted("panel")->rgba, before);
+    EXPECT_EQ(Sprites::Find("panel")->serial, serial) << "the same registration";
+
+    SpriteImage dot;
+    dot.width = 1;
+    dot.height = 1;
+    dot.rgba = {1, 2, 3, 4};
+    Sprites::Register("sprites_test_dot", dot);
+    const uint64_t first = Sprites::Find("sprites_test_dot")->serial;
+    Sprites::Release("sprites_test_dot");
+    EXPECT_EQ(Sprites::Find("sprites_test_dot")->rgba, dot.rgba);
+    Sprites::Register("sprites_test_dot", dot);
+    EXPECT_NE(Sprites::Find("sprites_test_dot")->serial, first);
+    EXPECT_EQ(Sprites::Painted("no_such_sprite"), nullptr);
+}

@@ -1,5 +1,4 @@
 #include "render/DrawScale.h"
-#include "render/ShelfPacker.h"
 
 #include <gtest/gtest.h>
 
@@ -92,22 +91,4 @@ TEST(DrawScaleTest, FixedScaleAndUnpacedFramesNeverChange) {
         unpaced.FrameShown(1e6, 0.0);
     }
     EXPECT_EQ(unpaced.LevelIndex(), 1);
-}
-
-TEST(ShelfPackerTest, FillsShelvesLeftToRightThenTopToBottomAndRefusesWhenFull) {
-    ShelfPacker packer(100);
-    const auto a = packer.Place(60, 30);
-    const auto b = packer.Place(40, 20);
-    const auto c = packer.Place(50, 50); // no room right of b: a new shelf under the taller a
-    ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->x, 0);
-    EXPECT_EQ(a->y, 0);
-    EXPECT_EQ(b->x, 60);
-    EXPECT_EQ(b->y, 0);
-    EXPECT_EQ(c->x, 0);
-    EXPECT_EQ(c->y, 30);
-    EXPECT_FALSE(packer.Place(60, 30)); // a new shelf at 80: 80 + 30 > 100
-    EXPECT_FALSE(packer.Place(101, 1));
-    EXPECT_FALSE(packer.Place(0, 5));
-    EXPECT_TRUE(packer.Place(50, 20)); // still fits right of c
 }

@@ -389,6 +389,43 @@ TEST_F(WindowRender, RoundedCornersAndSpriteRowsFromTheTop) {
     EXPECT_TRUE(Blueish(image.At(cx, cy - 150 - 90))) << image.At(cx, cy - 150 - 90);
 }
 
+// Uploaded sprites keep no pixels of their own; an atlas made again paints them anew.
+TEST_F(WindowRender, SpritePlacedAgainInALargerAtlasIsRepaintedTheSame) {
+    SpriteImage rows;
+    rows.width = 1;
+    rows.height = 2;
+    rows.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    int repaints = 0;
+    Sprites::Register("window_test_repainted", rows, [&repaints, rows] {
+        ++repaints;
+        return rows;
+    });
+    SceneObject& canvas = MakeCanvas();
+    MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {200, 400}).Add<Image>().sprite =
+        "window_test_repainted";
+    Render();
+    EXPECT_TRUE(Sprites::Find("window_test_repainted")->rgba.empty()) << "let go once uploaded";
+
+    // Wider than the first atlas: every sprite is placed again in a larger one.
+    SpriteImage large;
+    large.width = 1100;
+    large.height = 1100;
+    large.rgba.assign(size_t(large.width) * size_t(large.height) * 4, 255);
+    for (size_t i = 0; i < large.rgba.size(); i += 4) {
+        large.rgba[i] = 0;
+        large.rgba[i + 2] = 0;
+    }
+    Sprites::Register("window_test_large", large);
+    MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {200, 200}).Add<Image>().sprite =
+        "window_test_large";
+
+    const FrameImage image = Render();
+    EXPECT_EQ(repaints, 1);
+    EXPECT_TRUE(Greenish(image.At(cx, cy + 150))) << image.At(cx, cy + 150);
+    EXPECT_TRUE(Reddish(image.At(cx, cy - 150 + 90))) << image.At(cx, cy - 150 + 90);
+    EXPECT_TRUE(Blueish(image.At(cx, cy - 150 - 90))) << image.At(cx, cy - 150 - 90);
+}
+
 TEST_F(WindowRender, SlicedSpriteKeepsItsBorderWidthOnAnyRectangleAndMayLeaveTheMiddleOut) {
     SpriteImage frame;
     frame.width = 8;
